@@ -1,0 +1,19 @@
+# Shared rules for every folder: warnings, the generated settings header and
+# norv_library(), which builds a folder's sources the same way in both builds.
+
+set(NORV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${NORV_GENERATED_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${NORV_GENERATED_DIR}/build_settings.h @ONLY)
+
+set(NORV_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+
+# norv_library(NAME SOURCES... [DEPENDS libs...])
+function(norv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${NORV_GENERATED_DIR})
+  target_compile_options(${name} PRIVATE ${NORV_WARNINGS})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
