@@ -8,13 +8,13 @@
 
 namespace {
 
-ConsoleControlService& ServiceOf(EFI_CONSOLE_CONTROL_PROTOCOL* self) {
+ConsoleControlService &ServiceOf(EFI_CONSOLE_CONTROL_PROTOCOL *self) {
   static_assert(offsetof(ConsoleControlService, protocol) == 0);
-  return *reinterpret_cast<ConsoleControlService*>(self);
+  return *reinterpret_cast<ConsoleControlService *>(self);
 }
 
-EFI_STATUS EFIAPI GetMode(EFI_CONSOLE_CONTROL_PROTOCOL* self, EFI_CONSOLE_CONTROL_SCREEN_MODE* mode,
-                          BOOLEAN* gopUgaExists, BOOLEAN* stdInLocked) {
+EFI_STATUS EFIAPI GetMode(EFI_CONSOLE_CONTROL_PROTOCOL *self, EFI_CONSOLE_CONTROL_SCREEN_MODE *mode,
+                          BOOLEAN *gopUgaExists, BOOLEAN *stdInLocked) {
   if (self == nullptr || mode == nullptr) return EFI_INVALID_PARAMETER;
   *mode = ServiceOf(self).mode;
   if (gopUgaExists != nullptr) {
@@ -25,23 +25,23 @@ EFI_STATUS EFIAPI GetMode(EFI_CONSOLE_CONTROL_PROTOCOL* self, EFI_CONSOLE_CONTRO
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SetMode(EFI_CONSOLE_CONTROL_PROTOCOL* self, EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
+EFI_STATUS EFIAPI SetMode(EFI_CONSOLE_CONTROL_PROTOCOL *self, EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
   if (self == nullptr || mode >= EfiConsoleControlScreenMaxValue) return EFI_INVALID_PARAMETER;
-  ConsoleControlService& service = ServiceOf(self);
+  ConsoleControlService &service = ServiceOf(self);
   const bool backToText = service.mode == EfiConsoleControlScreenGraphics && mode == EfiConsoleControlScreenText;
   service.mode = mode;
   // The graphics left in the shared frame buffer would otherwise show
   // through wherever the text console does not paint.
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = SystemTable().ConOut;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = SystemTable().ConOut;
   if (backToText && out != nullptr) IgnoreStatus(out->ClearScreen(out));
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI LockStdIn(EFI_CONSOLE_CONTROL_PROTOCOL*, CHAR16*) { return EFI_UNSUPPORTED; }
+EFI_STATUS EFIAPI LockStdIn(EFI_CONSOLE_CONTROL_PROTOCOL *, CHAR16 *) { return EFI_UNSUPPORTED; }
 
 }  // namespace
 
-EFI_STATUS InstallConsoleControl(ConsoleControlService& service) {
+EFI_STATUS InstallConsoleControl(ConsoleControlService &service) {
   service = ConsoleControlService{
       .protocol = {.GetMode = GetMode, .SetMode = SetMode, .LockStdIn = LockStdIn},
       .mode = EfiConsoleControlScreenText,

@@ -11,4 +11,4 @@ struct ConsoleControlService {
 };
 
 // Fills the service in text mode and installs it on a new handle.
-EFI_STATUS InstallConsoleControl(ConsoleControlService& service);
+EFI_STATUS InstallConsoleControl(ConsoleControlService &service);

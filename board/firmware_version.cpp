@@ -21,10 +21,10 @@ static_assert(IsVersionText(kFirmwareVersionText), "NORV_FIRMWARE_VERSION must r
 
 constexpr UINTN kVersionTextLength = sizeof(kFirmwareVersionText) - 1;
 
-EFI_STATUS EFIAPI GetRecord(UINT32 record, void** data, UINTN* size) {
+EFI_STATUS EFIAPI GetRecord(UINT32 record, void **data, UINTN *size) {
   if (data == nullptr || size == nullptr) return EFI_INVALID_PARAMETER;
   if (record != kFirmwareVersionTextRecord) return EFI_NOT_FOUND;
-  *data = const_cast<char*>(kFirmwareVersionText);
+  *data = const_cast<char *>(kFirmwareVersionText);
   *size = kVersionTextLength;
   return EFI_SUCCESS;
 }

@@ -11,17 +11,18 @@
 // key with a character is that character; a modifier change is 0.
 inline constexpr UINT16 kKeyNumberScanBase = 0xF000;
 
-constexpr UINT16 KeyNumberOf(const EFI_KEY_DATA& key) {
+constexpr UINT16 KeyNumberOf(const EFI_KEY_DATA &key) {
   if (key.Key.ScanCode != SCAN_NULL) return static_cast<UINT16>(kKeyNumberScanBase | key.Key.ScanCode);
   return key.Key.UnicodeChar;
 }
 
 struct KeyCodeService {
   KEY_CODE_PROTOCOL protocol;
-  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* source;  // borrowed from the console-in handle
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL
+  *source;  // borrowed from the console-in handle
   ProtocolWatch watch;
 };
 
 // Installs the service on the console-in handle now, or as soon as that
 // handle carries the extended text input.
-EFI_STATUS InstallKeyCode(KeyCodeService& service);
+EFI_STATUS InstallKeyCode(KeyCodeService &service);

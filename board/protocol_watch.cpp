@@ -4,8 +4,8 @@
 
 namespace {
 
-void EFIAPI OnProtocolInstalled(EFI_EVENT event, void* context) {
-  auto& watch = *static_cast<ProtocolWatch*>(context);
+void EFIAPI OnProtocolInstalled(EFI_EVENT event, void *context) {
+  auto &watch = *static_cast<ProtocolWatch *>(context);
   if (watch.event == nullptr || !watch.attempt(watch.context)) return;
   watch.event = nullptr;
   IgnoreStatus(BootServices().CloseEvent(event));
@@ -13,8 +13,8 @@ void EFIAPI OnProtocolInstalled(EFI_EVENT event, void* context) {
 
 }  // namespace
 
-EFI_STATUS StartProtocolWatch(ProtocolWatch& watch, const EFI_GUID& protocol, ProtocolWatch::Attempt attempt,
-                              void* context) {
+EFI_STATUS StartProtocolWatch(ProtocolWatch &watch, const EFI_GUID &protocol, ProtocolWatch::Attempt attempt,
+                              void *context) {
   watch = ProtocolWatch{.attempt = attempt, .context = context};
   if (attempt(context)) return EFI_SUCCESS;
   EFI_STATUS status =

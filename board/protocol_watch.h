@@ -8,15 +8,15 @@
 
 struct ProtocolWatch {
   // Returns true once there is nothing left to wait for.
-  using Attempt = bool (*)(void* context);
+  using Attempt = bool (*)(void *context);
 
   Attempt attempt = nullptr;
-  void* context = nullptr;
+  void *context = nullptr;
   EFI_EVENT event = nullptr;  // open while the watch waits; closed when done
-  void* registration = nullptr;
+  void *registration = nullptr;
 };
 
 // Tries at once; when that is not enough, watches `protocol`. The watch must
 // outlive the event, so it lives in static storage.
-EFI_STATUS StartProtocolWatch(ProtocolWatch& watch, const EFI_GUID& protocol, ProtocolWatch::Attempt attempt,
-                              void* context);
+EFI_STATUS StartProtocolWatch(ProtocolWatch &watch, const EFI_GUID &protocol, ProtocolWatch::Attempt attempt,
+                              void *context);

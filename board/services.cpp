@@ -17,7 +17,7 @@ EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(firs
 
 }  // namespace
 
-EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
+EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable) {
   if (systemTable == nullptr) return EFI_INVALID_PARAMETER;
   LibraryServices = {image, systemTable, systemTable->BootServices, systemTable->RuntimeServices};
   EFI_STATUS status = InstallConsoleControl(consoleControl);

@@ -7,4 +7,4 @@
 
 // Installs every service; the first failure is returned, after the others
 // have been tried. Anchors the library services on the given tables.
-EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
+EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable);

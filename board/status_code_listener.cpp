@@ -12,7 +12,7 @@ class LineWriter {
  public:
   explicit LineWriter(std::span<char, kStatusLineCapacity> buffer) : buffer_(buffer) {}
 
-  void Text(const char* text) {
+  void Text(const char *text) {
     while (*text != '\0') Put(*text++);
   }
   void Hex32(UINT32 value) {
@@ -30,15 +30,15 @@ class LineWriter {
   UINTN used_ = 0;
 };
 
-EFI_STATUS EFIAPI OnStatusCode(EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, UINT32, const EFI_GUID*,
-                               const EFI_STATUS_CODE_DATA*) {
+EFI_STATUS EFIAPI OnStatusCode(EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, UINT32, const EFI_GUID *,
+                               const EFI_STATUS_CODE_DATA *) {
   char buffer[kStatusLineCapacity];
   for (char c : FormatStatusLine(type, value, buffer)) IoWrite8(kDebugPort, static_cast<UINT8>(c));
   return EFI_SUCCESS;
 }
 
-bool TryRegister(void*) {
-  auto* router = LocateProtocolInterface<EFI_RSC_HANDLER_PROTOCOL>(EFI_RSC_HANDLER_PROTOCOL_GUID);
+bool TryRegister(void *) {
+  auto *router = LocateProtocolInterface<EFI_RSC_HANDLER_PROTOCOL>(EFI_RSC_HANDLER_PROTOCOL_GUID);
   if (router == nullptr) return false;
   // At high level the router calls the listener directly, so codes reported
   // at any priority are printed in order.
@@ -69,6 +69,6 @@ std::span<const char> FormatStatusLine(EFI_STATUS_CODE_TYPE type, EFI_STATUS_COD
   return line.Line();
 }
 
-EFI_STATUS InstallStatusCodeListener(ProtocolWatch& watch) {
+EFI_STATUS InstallStatusCodeListener(ProtocolWatch &watch) {
   return StartProtocolWatch(watch, EFI_RSC_HANDLER_PROTOCOL_GUID, TryRegister, nullptr);
 }

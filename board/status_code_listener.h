@@ -19,4 +19,4 @@ std::span<const char> FormatStatusLine(EFI_STATUS_CODE_TYPE type, EFI_STATUS_COD
                                        std::span<char, kStatusLineCapacity> buffer);
 
 // Registers with the router now, or as soon as the router is installed.
-EFI_STATUS InstallStatusCodeListener(ProtocolWatch& watch);
+EFI_STATUS InstallStatusCodeListener(ProtocolWatch &watch);
