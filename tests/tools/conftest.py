@@ -1,4 +1,4 @@
-"""Shared helpers of the resource compiler's tests: run the compiler as the
+"""What the resource compiler's tests share: run the compiler as the
 build does and read what it wrote."""
 
 import subprocess
