@@ -1,0 +1,27 @@
+#include "board/services.h"
+
+#include "board/console_control.h"
+#include "board/firmware_version.h"
+#include "board/key_code.h"
+#include "board/status_code_listener.h"
+#include "platform/services.h"
+
+namespace {
+
+// The services stay installed for the life of the image.
+constinit ConsoleControlService consoleControl{};
+constinit KeyCodeService keyCode{};
+constinit ProtocolWatch statusCodeWatch{};
+
+EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
+
+}  // namespace
+
+EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable) {
+  if (systemTable == nullptr) return EFI_INVALID_PARAMETER;
+  LibraryServices = {image, systemTable, systemTable->BootServices, systemTable->RuntimeServices};
+  EFI_STATUS status = InstallConsoleControl(consoleControl);
+  status = FirstError(status, InstallFirmwareVersion());
+  status = FirstError(status, InstallKeyCode(keyCode));
+  return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
+}

@@ -1,0 +1,10 @@
+// The reference board's small services: console control, the key-code
+// input, the firmware version records and the status-code listener. The
+// board's boot-device selection calls InstallBoardServices at its entry.
+#pragma once
+
+#include "platform/uefi/system_table.h"
+
+// Installs every service; the first failure is returned, after the others
+// have been tried. Anchors the library services on the given tables.
+EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable);

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""The resource compiler: turns the committed resource descriptions into the
+files that the firmware build embeds.
+
+    rescomp.py strings --reference en-US.txt --translations fr-FR.txt ...
+                       --hii strings.hii --header string_ids.h
+    rescomp.py setup-data --description setup_data.toml --strings en-US.txt
+                          --output setup_data.bin
+"""
+
+import argparse
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from hii_package import package_list, string_package  # noqa: E402
+from source_error import SourceError  # noqa: E402
+from string_ids_header import string_ids_header  # noqa: E402
+from string_table import LANGUAGE_NAME_ID, load_string_table  # noqa: E402
+
+# The package list of the driver's own strings.
+STRING_PACKAGE_LIST_GUID = "2A2337D3-8C30-43F1-BD96-5311B23B79CF"
+
+
+def _write(path, data):
+    path = Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+def compile_strings(args):
+    table = load_string_table(args.reference, args.translations)
+    packages = [string_package(language, LANGUAGE_NAME_ID, table.texts[language]) for language in table.languages]
+    _write(args.hii, package_list(STRING_PACKAGE_LIST_GUID, packages))
+    source = f"resources/strings/{Path(args.reference).name}"
+    _write(args.header, string_ids_header(table, STRING_PACKAGE_LIST_GUID, source).encode())
+
+
+def compile_setup_data(args):
+    from setup_data.blob import build_blob
+    from setup_data.description import load_description
+
+    table = load_string_table(args.strings, [])
+    description = load_description(args.description, table.ids)
+    _write(args.output, build_blob(description))
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    strings = commands.add_parser("strings")
+    strings.add_argument("--reference", required=True)
+    strings.add_argument("--translations", nargs="*", default=[])
+    strings.add_argument("--hii", required=True)
+    strings.add_argument("--header", required=True)
+    strings.set_defaults(run=compile_strings)
+    setup_data = commands.add_parser("setup-data")
+    setup_data.add_argument("--description", required=True)
+    setup_data.add_argument("--strings", required=True)
+    setup_data.add_argument("--output", required=True)
+    setup_data.set_defaults(run=compile_setup_data)
+    args = parser.parse_args(argv)
+    try:
+        args.run(args)
+    except SourceError as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
