@@ -48,12 +48,14 @@ EFI_STATUS ApplyComparison(const Evaluation& e, IfrOpcode kind) {
   return Push(MakeBoolean(CompareResult(kind, *c)));
 }
 
+// IFR pushes the condition, the value when it holds, then the value when it
+// does not; the top of the stack is therefore the "else" value.
 EFI_STATUS ApplyConditional() {
   EFI_HII_VALUE first, second, condition;
   if (EFI_STATUS status = PopExpressionValue(first); EFI_ERROR(status)) return status;
   if (EFI_STATUS status = PopExpressionValue(second); EFI_ERROR(status)) return status;
   if (EFI_STATUS status = PopBoolean(condition); EFI_ERROR(status)) return status;
-  return Push(Holds(condition) ? first : second);
+  return Push(Holds(condition) ? second : first);
 }
 
 bool TextIs(const CHAR16* text, const char* word) {
