@@ -6,6 +6,7 @@ namespace gfx {
 namespace {
 
 constexpr int kFractionBits = 14;
+constexpr int kGuardBits = 8;
 // 1 / (2 cos(k pi / 16)) for the odd outputs of the 8-point stage.
 constexpr int64_t kOdd8[4] = {8352, 9852, 14745, 41990};  // k = 1, 3, 5, 7
 // 1 / (2 cos(k pi / 8)) for the 4-point stage, k = 1, 3.
@@ -27,14 +28,20 @@ std::array<int64_t, 4> InverseDct4(int64_t a0, int64_t a1, int64_t a2, int64_t a
 }  // namespace
 
 void InverseDct8x8(std::array<int64_t, 8>& v) {
+  // The pass runs on inputs with extra fraction bits and rounds once at
+  // the end, so that the truncation of each product does not add up.
+  std::array<int64_t, 8> in;
+  for (int i = 0; i < 8; ++i) in[i] = v[i] * (int64_t{1} << kGuardBits);
   // Even inputs give the 4-point transform of the even outputs; the odd
   // inputs, summed in neighbouring pairs, give that of the odd ones.
-  const auto even = InverseDct4(Scale(v[0], kHalfSqrt2), v[2], v[4], v[6]);
-  const auto odd = InverseDct4(v[1], v[1] + v[3], v[3] + v[5], v[5] + v[7]);
+  const auto even = InverseDct4(Scale(in[0], kHalfSqrt2), in[2], in[4], in[6]);
+  const auto odd = InverseDct4(in[1], in[1] + in[3], in[3] + in[5], in[5] + in[7]);
+  constexpr int kShift = kGuardBits + 1;  // the guard bits, and the halving
+  constexpr int64_t kRounding = int64_t{1} << (kShift - 1);
   for (int n = 0; n < 4; ++n) {
     const int64_t oddPart = Scale(odd[n], kOdd8[n]);
-    v[n] = (even[n] + oddPart) >> 1;
-    v[7 - n] = (even[n] - oddPart) >> 1;
+    v[n] = (even[n] + oddPart + kRounding) >> kShift;
+    v[7 - n] = (even[n] - oddPart + kRounding) >> kShift;
   }
 }
 

@@ -53,7 +53,7 @@ class PngReader {
 // Every colour type and depth becomes 8-bit blue, green, red, alpha.
 void PngReader::AskForBgra() {
   png_set_expand(png_);
-  png_set_strip_16(png_);
+  png_set_scale_16(png_);  // rounds, where stripping would truncate
   png_set_gray_to_rgb(png_);
   png_set_filler(png_, kOpaqueFiller, PNG_FILLER_AFTER);
   png_set_bgr(png_);
