@@ -26,7 +26,7 @@ list(APPEND NORV_WARNINGS -Wglobal-constructors -Wexit-time-destructors)
 # norv_efi_image(NAME ENTRY SOURCES... LIBRARIES... [RESOURCE file.rc]): links
 # a boot-service driver image NAME.efi with lld-link.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "${NORV_LLD_LINK} /lldmingw /nodefaultlib /dll /subsystem:efi_boot_service_driver /opt:ref /opt:icf /debug:none /out:<TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
+    "${NORV_LLD_LINK} /lldmingw /nodefaultlib /dll /subsystem:efi_boot_service_driver /opt:ref /opt:icf /debug:none /Brepro /out:<TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
 set(CMAKE_EXECUTABLE_SUFFIX .efi)
 
 function(norv_efi_image name)

@@ -26,7 +26,8 @@ std::optional<BootOptionPlan> PlanBootOptions(const std::vector<ExistingBootOpti
   BootOptionPlan plan;
   std::vector<UINT16> kept;
   for (const ExistingBootOption& option : existing) {
-    const bool present = std::ranges::any_of(loaderPaths, [&](const auto& path) { return SamePath(path, option.FilePath); });
+    const bool present =
+        std::ranges::any_of(loaderPaths, [&](const auto& path) { return SamePath(path, option.FilePath); });
     if (option.MadeByBoard && !present) {
       plan.Delete.push_back(option.Number);
     } else {

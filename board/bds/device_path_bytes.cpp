@@ -45,7 +45,8 @@ std::optional<std::vector<UINT8>> AppendFilePathNode(ByteSpan path, std::u16stri
   if (nodeLength > 0xFFFF) return std::nullopt;
   std::vector<UINT8> out(path.begin(), path.begin() + (*size - kNodeHeaderSize));
   AppendNodeHeader(out, MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP, static_cast<UINT16>(nodeLength));
-  for (CHAR16 character : file) out.insert(out.end(), {static_cast<UINT8>(character), static_cast<UINT8>(character >> 8)});
+  for (CHAR16 character : file)
+    out.insert(out.end(), {static_cast<UINT8>(character), static_cast<UINT8>(character >> 8)});
   out.insert(out.end(), {0, 0});
   AppendEndNode(out);
   return out;
@@ -55,9 +56,9 @@ std::vector<UINT8> UsbKeyboardClassPath() {
   constexpr UINT16 kUsbClassNodeLength = kNodeHeaderSize + 7;
   std::vector<UINT8> out;
   AppendNodeHeader(out, MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP, kUsbClassNodeLength);
-  out.insert(out.end(), {static_cast<UINT8>(kAnyUsbId), static_cast<UINT8>(kAnyUsbId >> 8),
-                         static_cast<UINT8>(kAnyUsbId), static_cast<UINT8>(kAnyUsbId >> 8), kUsbClassHid,
-                         kUsbSubClassBoot, kUsbProtocolKeyboard});
+  out.insert(out.end(),
+             {static_cast<UINT8>(kAnyUsbId), static_cast<UINT8>(kAnyUsbId >> 8), static_cast<UINT8>(kAnyUsbId),
+              static_cast<UINT8>(kAnyUsbId >> 8), kUsbClassHid, kUsbSubClassBoot, kUsbProtocolKeyboard});
   AppendEndNode(out);
   return out;
 }

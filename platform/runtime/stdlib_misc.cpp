@@ -16,9 +16,7 @@ long long llabs(long long value) { return value < 0 ? -value : value; }
 
 div_t div(int numerator, int denominator) { return {numerator / denominator, numerator % denominator}; }
 ldiv_t ldiv(long numerator, long denominator) { return {numerator / denominator, numerator % denominator}; }
-lldiv_t lldiv(long long numerator, long long denominator) {
-  return {numerator / denominator, numerator % denominator};
-}
+lldiv_t lldiv(long long numerator, long long denominator) { return {numerator / denominator, numerator % denominator}; }
 
 char* getenv(const char*) { return nullptr; }
 

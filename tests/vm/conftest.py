@@ -7,6 +7,7 @@ import pytest
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "compose"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "setup"))
 
 from machine import FIRMWARE, Machine  # noqa: E402
 

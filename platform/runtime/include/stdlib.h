@@ -13,9 +13,15 @@ void* calloc(size_t count, size_t size);
 void* realloc(void* block, size_t size);
 void free(void* block);
 
-typedef struct { int quot, rem; } div_t;
-typedef struct { long quot, rem; } ldiv_t;
-typedef struct { long long quot, rem; } lldiv_t;
+typedef struct {
+  int quot, rem;
+} div_t;
+typedef struct {
+  long quot, rem;
+} ldiv_t;
+typedef struct {
+  long long quot, rem;
+} lldiv_t;
 
 [[noreturn]] void abort(void);
 int abs(int value);

@@ -2,7 +2,7 @@
 // this one for the types.
 #pragma once
 
-#include <stddef.h>
 #include <bits/types/mbstate_t.h>
+#include <stddef.h>
 
 typedef unsigned int wint_t;
