@@ -45,6 +45,13 @@ FakeFirmware::FakeFirmware() {
   misc_.Install(boot_, runtime_);
   images_.Install(boot_);
   InstallImage();
+  // The console's input and output sit on different handles, as on the board.
+  system_.ConsoleInHandle = text_input_.Handle();
+  system_.ConIn = text_input_.Simple();
+  system_.ConsoleOutHandle = text_output_.Handle();
+  system_.ConOut = text_output_.Protocol();
+  system_.StandardErrorHandle = text_output_.Handle();
+  system_.StdErr = text_output_.Protocol();
   LibraryServices = {image_handle_, &system_, &boot_, &runtime_};
 }
 

@@ -14,7 +14,11 @@
 #include "tests/firmware/hardware_model.h"
 #include "tests/firmware/hii_database.h"
 #include "tests/firmware/hii_string.h"
+#include "tests/firmware/graphics_output.h"
 #include "tests/firmware/images.h"
+#include "tests/firmware/status_code.h"
+#include "tests/firmware/text_input.h"
+#include "tests/firmware/text_output.h"
 #include "tests/firmware/pool.h"
 #include "tests/firmware/protocols.h"
 #include "tests/firmware/runtime.h"
@@ -51,6 +55,10 @@ class FakeFirmware {
   HardwareModel& Hardware() { return hardware_; }
   FakeHiiDatabase& HiiDatabase() { return hii_database_; }
   FakeHiiString& HiiString() { return hii_string_; }
+  FakeTextOutput& TextOutput() { return text_output_; }
+  FakeTextInput& TextInput() { return text_input_; }
+  FakeGraphicsOutput& GraphicsOutput() { return graphics_output_; }
+  FakeStatusCode& StatusCode() { return status_code_; }
   // Gives the driver image the package list that its resource section
   // would carry, as the package-list protocol on its image handle.
   void SetImagePackageList(std::vector<UINT8> packageList);
@@ -78,6 +86,10 @@ class FakeFirmware {
   FakeHiiDatabase hii_database_{protocols_};
   FakeHiiString hii_string_{protocols_, hii_database_};
   std::vector<UINT8> image_package_list_;
+  FakeTextOutput text_output_{protocols_};
+  FakeTextInput text_input_{protocols_, events_};
+  FakeGraphicsOutput graphics_output_{protocols_};
+  FakeStatusCode status_code_{protocols_};
   struct DriverFilePath {
     MEDIA_FW_VOL_FILEPATH_DEVICE_PATH file;
     EFI_DEVICE_PATH_PROTOCOL end;
