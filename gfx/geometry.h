@@ -25,6 +25,7 @@ struct IRect {
     return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
             std::min(bottom, other.bottom)};
   }
+  constexpr IRect Outset(int32_t by) const { return {left - by, top - by, right + by, bottom + by}; }
   constexpr bool operator==(const IRect&) const = default;
 };
 

@@ -29,6 +29,12 @@ void Path::LineTo(Point p) {
   tags_.push_back(Tag::kOn);
 }
 
+void Path::QuadTo(Point c, Point p) {
+  if (!open_) MoveTo(c);
+  points_.insert(points_.end(), {c, p});
+  tags_.insert(tags_.end(), {Tag::kQuadratic, Tag::kOn});
+}
+
 void Path::CubicTo(Point c1, Point c2, Point p) {
   if (!open_) MoveTo(c1);
   points_.insert(points_.end(), {c1, c2, p});
@@ -37,6 +43,18 @@ void Path::CubicTo(Point c1, Point c2, Point p) {
 
 // Contours are always closed when filled; Close only ends the current one.
 void Path::Close() { EndContour(); }
+
+Rect Path::Bounds() const {
+  if (points_.empty()) return {};
+  Rect box{points_[0].x, points_[0].y, points_[0].x, points_[0].y};
+  for (Point p : points_) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  return box;
+}
 
 void Path::AddRect(const Rect& r) {
   const Point corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};

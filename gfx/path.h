@@ -13,10 +13,11 @@ namespace gfx {
 
 class Path {
  public:
-  enum class Tag : uint8_t { kOn, kCubic };  // a point on the contour, or a cubic control point
+  enum class Tag : uint8_t { kOn, kQuadratic, kCubic };  // a point on the contour, or a control point
 
   void MoveTo(Point p);
   void LineTo(Point p);
+  void QuadTo(Point c, Point p);
   void CubicTo(Point c1, Point c2, Point p);
   void Close();
 
@@ -27,6 +28,8 @@ class Path {
   void AddPolygon(std::span<const Point> points);
 
   bool IsEmpty() const { return points_.empty(); }
+  // The box around every point, control points included.
+  Rect Bounds() const;
   std::span<const Point> Points() const { return points_; }
   std::span<const Tag> Tags() const { return tags_; }
   // Index of the last point of each contour.

@@ -39,6 +39,15 @@ FT_Pos ToSubpixels(float value) {
   return static_cast<FT_Pos>(std::clamp(value, -kMaxCoordinate, kMaxCoordinate) * kSubpixels);
 }
 
+char OutlineTag(Path::Tag tag) {
+  switch (tag) {
+    case Path::Tag::kQuadratic: return FT_CURVE_TAG_CONIC;
+    case Path::Tag::kCubic: return FT_CURVE_TAG_CUBIC;
+    case Path::Tag::kOn: break;
+  }
+  return FT_CURVE_TAG_ON;
+}
+
 }  // namespace
 
 bool FillPath(const Path& path, const Matrix& matrix, const IRect& clip, bool antialias, SpanSink& sink) {
@@ -54,7 +63,7 @@ bool FillPath(const Path& path, const Matrix& matrix, const IRect& clip, bool an
   for (size_t i = 0; i < points.size(); ++i) {
     const Point p = matrix.Map(points[i]);
     vectors[i] = {ToSubpixels(p.x), -ToSubpixels(p.y)};
-    tags[i] = path.Tags()[i] == Path::Tag::kOn ? FT_CURVE_TAG_ON : FT_CURVE_TAG_CUBIC;
+    tags[i] = OutlineTag(path.Tags()[i]);
   }
   for (size_t i = 0; i < ends.size(); ++i) contours[i] = static_cast<short>(ends[i]);
 
