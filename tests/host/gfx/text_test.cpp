@@ -48,10 +48,8 @@ struct Reference {
   FT_Pos advance, lsb_delta, rsb_delta;
 };
 
-Reference LoadDirect(char32_t c, int pixels) {
+Reference LoadDirect(const std::vector<uint8_t>& data, char32_t c, int pixels) {
   FT_Face face = nullptr;
-  std::ifstream file(NORV_TEST_FONT, std::ios::binary);
-  std::vector<uint8_t> data(std::istreambuf_iterator<char>(file), {});
   EXPECT_EQ(FT_New_Memory_Face(FreeTypeLibrary(), data.data(), static_cast<FT_Long>(data.size()), 0, &face), 0);
   FT_Set_Pixel_Sizes(face, 0, pixels);
   FT_Load_Char(face, c, FT_LOAD_FORCE_AUTOHINT);
@@ -69,7 +67,7 @@ TEST_F(Text, GlyphCacheHitsOnTheSecondLookup) {
   EXPECT_EQ(face_->Cache().Size(), 1u);
   EXPECT_NE(face_->GlyphFor(U'A', 12), first);  // another size is another glyph
   EXPECT_EQ(face_->Cache().Size(), 2u);
-  EXPECT_EQ(first->advance, LoadDirect(U'A', 18).advance << 10);
+  EXPECT_EQ(first->advance, LoadDirect(*font_, U'A', 18).advance << 10);
   EXPECT_GT(first->width, 0);
 }
 
@@ -79,8 +77,8 @@ TEST_F(Text, MeasureAddsSideBearingDeltas) {
   bool found = false;
   for (char16_t a : candidates) {
     for (char16_t b : candidates) {
-      const Reference ra = LoadDirect(a, 18);
-      const Reference rb = LoadDirect(b, 18);
+      const Reference ra = LoadDirect(*font_, a, 18);
+      const Reference rb = LoadDirect(*font_, b, 18);
       const int64_t adjust = ((rb.lsb_delta - ra.rsb_delta + 32) >> 6) << 16;
       if (adjust == 0) continue;
       const std::u16string pair{a, b};
