@@ -4,6 +4,7 @@
 //   <path>          server path of the release file, '\' or '/' separated
 // Each value is the rest of its tag's line; lines end with CR LF, or LF, or
 // the end of the text. Anything else in the text is ignored.
+#include <algorithm>
 #include <optional>
 
 #include "update/update_index.h"
@@ -59,13 +60,19 @@ void ParseReleaseDate(std::string_view line, IndexRelease& release) {
   release.Year = static_cast<UINT8>(year + kReleaseYearBias);
 }
 
+bool HasControlCharacter(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) { return static_cast<UINT8>(c) < 0x20 || c == 0x7F; });
+}
+
 // The path runs from its first separator; its last separator divides the
 // directory from the file name. A line without a separator or without a file
-// name holds no path.
+// name holds no path, nor does one with a control character: a NUL would cut
+// the names short once they are strings.
 bool GetPath(std::string_view value, IndexRelease& release) {
   const size_t first = value.find_first_of(kSeparators);
   if (first == std::string_view::npos) return false;
   const std::string_view path = DropCarriageReturn(value.substr(first));
+  if (HasControlCharacter(path)) return false;
   const size_t last = path.find_last_of(kSeparators);
   release.Directory = path.substr(0, last);
   release.Name = path.substr(last + 1);

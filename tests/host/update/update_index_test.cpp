@@ -76,6 +76,9 @@ std::vector<Row> Rows() {
       {"fewer digits, higher version",
        Release("99", "01/01/2021", "\\a\\A") + Release("0100", "01/01/2021", "\\b\\B"),
        {2, 100, 21, 1, 1, u"\\b", u"B"}},
+      {"control character in the path",
+       Release("0610", "01/01/2021", std::string("\\fw\\\0A.zip", 10)),
+       {0, kEmptyIndexVersion, 0, 0, 0, kNone, kNone}},
       {"date without separators", Release("0610", "2019", "\\fw\\A.zip"), {1, 610, 0, 0, 0, u"\\fw", u"A.zip"}},
       {"a 21st release is not read", TwentyOneReleases(), {20, 120, 20, 1, 1, u"\\fw", u"R20"}},
   };
