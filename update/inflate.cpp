@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class BlockType : UINT32 { Stored = 0, Fixed = 1, Dynamic = 2 };
+enum class BlockType : UINT8 { Stored = 0, Fixed = 1, Dynamic = 2 };
 
 constexpr INT32 kBlockHeaderBits = 3;
 constexpr UINT32 kLastBlockFlag = 1;
