@@ -1,4 +1,4 @@
-// Test helpers for DEFLATE streams: zlib as the reference encoder and
+// Shared tools of the DEFLATE tests: zlib as the reference encoder and
 // decoder, a bit writer for streams that zlib would never produce, and the
 // sample inputs the round trips use.
 #pragma once
@@ -17,7 +17,7 @@ using Bytes = std::vector<UINT8>;
 inline constexpr int kRawWindowBits = -15;
 
 // Compresses with zlib into a raw stream; with `flushEvery` the input goes in
-// pieces of that size, each ended by a sync flush, which gives many blocks
+// chunks of that size, each ended by a sync flush, which gives many blocks
 // and empty stored blocks between them.
 inline Bytes ZlibDeflate(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY, size_t flushEvery = 0) {
   z_stream stream{};
@@ -28,10 +28,10 @@ inline Bytes ZlibDeflate(const Bytes& data, int level, int strategy = Z_DEFAULT_
   size_t offset = 0;
   int result = Z_OK;
   do {
-    const size_t piece = flushEvery ? std::min(flushEvery, data.size() - offset) : data.size() - offset;
+    const size_t chunk = flushEvery ? std::min(flushEvery, data.size() - offset) : data.size() - offset;
     stream.next_in = const_cast<Bytef*>(data.data() + offset);
-    stream.avail_in = static_cast<uInt>(piece);
-    offset += piece;
+    stream.avail_in = static_cast<uInt>(chunk);
+    offset += chunk;
     const bool last = offset == data.size();
     result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
   } while (result == Z_OK);

@@ -12,7 +12,7 @@ namespace {
 
 // The fields of one local header, written out byte by byte below so that the
 // test does not share the layout it checks.
-struct ZipSpec {
+struct ZipLayout {
   std::string name = "X.CAP";
   Bytes data = TextLike(40000);
   uint16_t method = 8;
@@ -33,25 +33,25 @@ void Put32(Bytes& out, uint32_t value) {
   Put16(out, value >> 16);
 }
 
-Bytes MakeZip(const ZipSpec& spec) {
-  const Bytes payload = spec.method == 8 ? ZlibDeflate(spec.data, 9) : spec.data;
-  const auto crc = static_cast<uint32_t>(crc32(0, spec.data.data(), static_cast<uInt>(spec.data.size())));
+Bytes MakeZip(const ZipLayout& layout) {
+  const Bytes payload = layout.method == 8 ? ZlibDeflate(layout.data, 9) : layout.data;
+  const auto crc = static_cast<uint32_t>(crc32(0, layout.data.data(), static_cast<uInt>(layout.data.size())));
   Bytes out;
   Put32(out, 0x04034B50);
   Put16(out, 20);
   Put16(out, 0);
-  Put16(out, spec.method);
+  Put16(out, layout.method);
   Put32(out, 0);
-  Put32(out, spec.crc.value_or(crc));
-  Put32(out, spec.compressedSize.value_or(static_cast<uint32_t>(payload.size())));
-  Put32(out, spec.uncompressedSize.value_or(static_cast<uint32_t>(spec.data.size())));
-  Put16(out, spec.nameLength.value_or(static_cast<uint16_t>(spec.name.size())));
-  Put16(out, spec.extraLength);
-  out.insert(out.end(), spec.name.begin(), spec.name.end());
-  out.insert(out.end(), spec.extraLength, 0xEE);
+  Put32(out, layout.crc.value_or(crc));
+  Put32(out, layout.compressedSize.value_or(static_cast<uint32_t>(payload.size())));
+  Put32(out, layout.uncompressedSize.value_or(static_cast<uint32_t>(layout.data.size())));
+  Put16(out, layout.nameLength.value_or(static_cast<uint16_t>(layout.name.size())));
+  Put16(out, layout.extraLength);
+  out.insert(out.end(), layout.name.begin(), layout.name.end());
+  out.insert(out.end(), layout.extraLength, 0xEE);
   out.insert(out.end(), payload.begin(), payload.end());
   Put32(out, 0x02014B50);  // a central directory would follow; it is not read
-  if (spec.keepBytes < out.size()) out.resize(spec.keepBytes);
+  if (layout.keepBytes < out.size()) out.resize(layout.keepBytes);
   return out;
 }
 
@@ -72,9 +72,9 @@ class Unzip : public ::testing::Test {
 };
 
 TEST_F(Unzip, UnpacksTheFirstEntryAndTakesItsName) {
-  const ZipSpec spec;
-  ASSERT_EQ(Run(MakeZip(spec)), EFI_SUCCESS);
-  EXPECT_EQ(Image(), spec.data);
+  const ZipLayout layout;
+  ASSERT_EQ(Run(MakeZip(layout)), EFI_SUCCESS);
+  EXPECT_EQ(Image(), layout.data);
   EXPECT_EQ(std::u16string(instance_.outFileName), u"X.CAP");
   EXPECT_EQ(std::u16string(DownloadFileName), u"X.CAP");
 }
@@ -93,7 +93,7 @@ TEST_F(Unzip, KeepsTheLongestName) {
 
 struct BadArchive {
   const char* name;
-  ZipSpec spec;
+  ZipLayout layout;
   EFI_STATUS expected;
 };
 
@@ -120,7 +120,7 @@ TEST_F(Unzip, RejectsBadArchivesAndChangesNothing) {
   for (const BadArchive& bad : cases) {
     SCOPED_TRACE(bad.name);
     instance_ = HTTPInstance{};
-    EXPECT_EQ(Run(MakeZip(bad.spec)), bad.expected);
+    EXPECT_EQ(Run(MakeZip(bad.layout)), bad.expected);
     EXPECT_FALSE(instance_.Rom);
     EXPECT_EQ(instance_.RomSize, 0u);
     EXPECT_EQ(std::u16string(DownloadFileName), kDefaultDownloadName);
