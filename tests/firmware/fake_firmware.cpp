@@ -65,3 +65,13 @@ void FakeFirmware::InstallImage() {
   loaded_image_.ImageDataType = EfiBootServicesData;
   IgnoreStatus(protocols_.InstallProtocolInterface(&image_handle_, &EFI_LOADED_IMAGE_PROTOCOL_GUID, &loaded_image_));
 }
+
+void FakeFirmware::SetImagePackageList(std::vector<UINT8> packageList) {
+  void* installed = protocols_.Interface(image_handle_, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  if (installed != nullptr) {
+    IgnoreStatus(protocols_.UninstallProtocolInterface(image_handle_, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, installed));
+  }
+  image_package_list_ = std::move(packageList);
+  IgnoreStatus(protocols_.InstallProtocolInterface(&image_handle_, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID,
+                                                   image_package_list_.data()));
+}

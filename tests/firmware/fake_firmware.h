@@ -12,6 +12,8 @@
 #include "tests/firmware/fault_log.h"
 #include "tests/firmware/firmware_volume.h"
 #include "tests/firmware/hardware_model.h"
+#include "tests/firmware/hii_database.h"
+#include "tests/firmware/hii_string.h"
 #include "tests/firmware/images.h"
 #include "tests/firmware/pool.h"
 #include "tests/firmware/protocols.h"
@@ -47,6 +49,11 @@ class FakeFirmware {
   FakeFirmwareVolume& Volume() { return volume_; }
   FakeImages& Images() { return images_; }
   HardwareModel& Hardware() { return hardware_; }
+  FakeHiiDatabase& HiiDatabase() { return hii_database_; }
+  FakeHiiString& HiiString() { return hii_string_; }
+  // Gives the driver image the package list that its resource section
+  // would carry, as the package-list protocol on its image handle.
+  void SetImagePackageList(std::vector<UINT8> packageList);
 
   void AdvanceClock(UINT64 milliseconds) { events_.AdvanceClock(milliseconds); }
   void FailAllocation(UINTN n) { pool_.FailAllocation(n); }
@@ -68,6 +75,9 @@ class FakeFirmware {
   FakeFirmwareVolume volume_{pool_, protocols_};
   FakeImages images_{protocols_, system_};
   HardwareModel hardware_{faults_, events_};
+  FakeHiiDatabase hii_database_{protocols_};
+  FakeHiiString hii_string_{protocols_, hii_database_};
+  std::vector<UINT8> image_package_list_;
   struct DriverFilePath {
     MEDIA_FW_VOL_FILEPATH_DEVICE_PATH file;
     EFI_DEVICE_PATH_PROTOCOL end;
