@@ -119,9 +119,10 @@ EFI_STATUS WalkAllVariables(NameMatcher& matcher) {
   UINTN capacity = kInitialNameBufferSize;
   PoolPtr<CHAR16> name(static_cast<CHAR16*>(EngineAllocateZeroPool(capacity)));
   if (!name) return EFI_OUT_OF_RESOURCES;
+  // GetNextVariableName finds its place from the last name and its GUID.
+  EFI_GUID vendor{};
   for (;;) {
     UINTN size = capacity;
-    EFI_GUID vendor{};
     EFI_STATUS status = EngineServices.RuntimeServices->GetNextVariableName(&size, name.Get(), &vendor);
     if (status == EFI_BUFFER_TOO_SMALL) {
       void* grown = ReallocateBuffer(name.Get(), capacity, size);
