@@ -3,13 +3,18 @@
 #include "boot/board_hooks.h"
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
+#include "boot/driver_health.h"
+#include "boot/drive_security.h"
+#include "boot/legacy_order.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "textui/logo_screen.h"
 #include "textui/postmanager.h"
+#include "textui/screen.h"
 
 // Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
 constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
@@ -17,6 +22,13 @@ EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced b
 void InitConsoleAndSignOn() {}                                      // replaced by the console start
 void CompleteConsoleInit() {}                                       // replaced by the console start
 void LocateGraphicsOutput() {}                                      // replaced by the graphics-output helpers
+constinit UINT32 ScreenColumns = 80;                                // replaced by the text screen's own
+constinit UINT32 ScreenRows = 25;                                   // replaced by the text screen's own
+constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;   // replaced by the console start
+void ClearGraphicsScreen() {}                                       // replaced by the text screen
+void InvalidateTextScreen() {}                                      // replaced by the text screen
+constinit ScreenSize LastLogoScreenSize = {0, 0};                   // replaced by the logo screen
+void SelectClosestGopMode(UINT32, UINT32) {}                        // replaced by the graphics-output helpers
 void CreateProgressBarRecord() {}                                   // replaced by the progress bar
 void EndTextModeApplication() {}                                    // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced by the post-manager services
@@ -54,6 +66,8 @@ void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now 
 
 // Forms engine (engine/).
 EFI_STATUS ReloadVariableCache(VariableCacheEntry**, const VariableCacheEntry*) { return EFI_SUCCESS; }  // the cache
+void* GetVariableCopy(UINT32, const CHAR16*, const EFI_GUID&, void*, UINTN*) { return nullptr; }  // the cache
+void RefreshCachedVariable(UINT32) {}                   // replaced by the variable cache
 void ReleaseRefreshEventTable() {}                      // replaced by the form-set parser
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
@@ -67,6 +81,20 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHA
 }
 
 // POST flow (boot/).
+constinit UINT32 PostBootFlowCode = 0;                        // replaced by the POST-to-boot flow
+void ClearBootHotKeys() {}                                    // replaced by the hot keys
+void AddBootHotKey(const CHAR16*) {}                          // replaced by the hot keys
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}                // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}              // replaced by the sign-on and logo
+void RemoveBgrt() {}                                          // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                            // replaced by the drive security
+EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
+EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }     // replaced by the legacy order
+EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void InvalidateBgrt() {}                                      // replaced by the sign-on and logo
 void InitPostScreenDefaults() {}                              // replaced by the hot keys
 UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }          // replaced by the hot keys

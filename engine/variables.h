@@ -17,3 +17,11 @@ extern constinit VariableCacheEntry* VariableCache;
 
 // Frees every entry's buffer, then the cache itself.
 void ReleaseVariableCache();
+
+// A copy of the cached value of variable `index` when the cache holds one,
+// else a fresh read from its store; `*size` receives its size. The name and
+// GUID are not used. The caller frees the copy.
+void* GetVariableCopy(UINT32 index, const CHAR16* name, const EFI_GUID& vendor, void* unused, UINTN* size);
+// Reloads one cache entry from its store, so that the cache shows what a
+// write outside the cache just stored.
+void RefreshCachedVariable(UINT32 index);
