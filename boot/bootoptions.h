@@ -75,7 +75,7 @@ struct BootOptionModel {
   UINT16 BootDisabledMarker = 0xFFFF;
   UINT16 DriverDisabledMarker = 0xFFFF;
 };
-extern constinit BootOptionModel BootOptions;
+extern BootOptionModel BootOptions;
 
 // Moves hidden options behind the visible ones whenever an order is written;
 // off in this configuration.

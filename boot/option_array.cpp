@@ -2,7 +2,9 @@
 
 #include "boot/bootoptions.h"
 
-constinit BootOptionModel BootOptions;
+// The model lives as long as the image; the boot code releases its buffers
+// when it rebuilds the model, so no exit-time destructor is needed.
+[[clang::no_destroy]] constinit BootOptionModel BootOptions;
 
 bool OptionArray::Reserve(UINTN capacity) {
   PoolPtr<BootOptionRecord> grown = AllocateZeroed<BootOptionRecord>(capacity);

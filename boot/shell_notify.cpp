@@ -19,7 +19,7 @@ struct ShellNotifications {
   ScopedEvent events[2];
   void* registrations[2] = {};
 };
-constinit ShellNotifications ShellNotifyEvents;
+[[clang::no_destroy]] constinit ShellNotifications ShellNotifyEvents;
 
 void EFIAPI RestoreConsoleOnShellNotify(EFI_EVENT, void*) {
   InvalidateBgrt();
