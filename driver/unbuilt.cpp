@@ -5,9 +5,7 @@
 #include "engine/ui_needs.h"
 
 // Replaced by the post manager's information box.
-EFI_STATUS ShowInfoBox(const CHAR16 *, const CHAR16 *, UINTN) {
-  return EFI_UNSUPPORTED;
-}
+EFI_STATUS ShowInfoBox(const CHAR16 *, const CHAR16 *, UINTN) { return EFI_UNSUPPORTED; }
 
 // Replaced by the run-time package changes.
 bool ReuseRemovedPage(const PageRecord &, UINTN) { return false; }
@@ -19,7 +17,6 @@ EFI_STATUS CommitControlValue(const ControlRecord &) { return EFI_UNSUPPORTED; }
 // Replaced by the ConfigAccess callbacks.
 void SaveControlOldValue(const ControlRecord *) {}
 // Replaced by the ConfigAccess callbacks.
-EFI_STATUS InvokeControlCallback(const ControlRecord &, EFI_QUESTION_ID,
-                                 const void *, UINTN) {
+EFI_STATUS InvokeControlCallback(const ControlRecord &, EFI_QUESTION_ID, const void *, UINTN) {
   return EFI_UNSUPPORTED;
 }

@@ -6,35 +6,27 @@ namespace {
 
 using enum IfrOpcode;
 
-UINTN RowCount(const FormSetParse &fs) {
-  return fs.formMap.Used() / sizeof(FormMapRow);
-}
-FormMapRow *Rows(const FormSetParse &fs) {
-  return reinterpret_cast<FormMapRow *>(fs.formMap.Data());
-}
+UINTN RowCount(const FormSetParse &fs) { return fs.formMap.Used() / sizeof(FormMapRow); }
+FormMapRow *Rows(const FormSetParse &fs) { return reinterpret_cast<FormMapRow *>(fs.formMap.Data()); }
 
 FormMapRow *RowOfForm(const FormSetParse &fs, EFI_FORM_ID formId) {
   for (UINTN i = 0; i < RowCount(fs); ++i) {
-    if (Rows(fs)[i].formId == formId)
-      return &Rows(fs)[i];
+    if (Rows(fs)[i].formId == formId) return &Rows(fs)[i];
   }
   return nullptr;
 }
 
 FormMapRow *RowOfPage(const FormSetParse &fs, UINT16 page) {
-  if (page == 0)
-    return nullptr;
+  if (page == 0) return nullptr;
   for (UINTN i = 0; i < RowCount(fs); ++i) {
-    if (Rows(fs)[i].page == page)
-      return &Rows(fs)[i];
+    if (Rows(fs)[i].page == page) return &Rows(fs)[i];
   }
   return nullptr;
 }
 
 // A row for a form, made when the form or the first REF to it is met.
 FormMapRow *RowFor(FormSetParse &fs, EFI_FORM_ID formId) {
-  if (FormMapRow *row = RowOfForm(fs, formId))
-    return row;
+  if (FormMapRow *row = RowOfForm(fs, formId)) return row;
   const FormMapRow row{formId, 0, 0};
   auto at = fs.formMap.Append(&row, sizeof(row));
   return at ? &Rows(fs)[*at / sizeof(FormMapRow)] : nullptr;
@@ -49,8 +41,7 @@ void CutLoops(const FormSetParse &fs, UINT16 rootPage) {
     UINT16 page = start.parent;
     for (UINTN steps = 0; page != 0 && page != rootPage; ++steps) {
       const FormMapRow *up = RowOfPage(fs, page);
-      if (up == nullptr)
-        break;
+      if (up == nullptr) break;
       if (up == &start || steps > count) {
         start.parent = rootPage;
         break;
@@ -60,10 +51,9 @@ void CutLoops(const FormSetParse &fs, UINT16 rootPage) {
   }
 }
 
-} // namespace
+}  // namespace
 
-EFI_STATUS BuildFormMap(FormSetParse &fs, UINTN formSetOffset,
-                        UINT16 firstPage) {
+EFI_STATUS BuildFormMap(FormSetParse &fs, UINTN formSetOffset, UINT16 firstPage) {
   fs.formMap.Reset();
   ByteSpan bytes = fs.ifr.subspan(formSetOffset);
   UINTN depth = 0;
@@ -73,33 +63,27 @@ EFI_STATUS BuildFormMap(FormSetParse &fs, UINTN formSetOffset,
   EFI_FORM_ID rootForm = 0;
   for (UINTN offset = 0; offset < bytes.size();) {
     auto op = FrontOpcode(bytes.subspan(offset));
-    if (!op)
-      break;
+    if (!op) break;
     offset += op->size();
     const IfrOpcode kind = KindOf(*op);
     if (kind == Form || kind == FormMap) {
       const EFI_FORM_ID formId = Field<UINT16>(*op, offsetof(IfrForm, FormId));
       FormMapRow *row = RowFor(fs, formId);
-      if (row == nullptr)
-        return EFI_OUT_OF_RESOURCES;
-      if (row->page == 0)
-        row->page = nextPage;
+      if (row == nullptr) return EFI_OUT_OF_RESOURCES;
+      if (row->page == 0) row->page = nextPage;
       currentPage = nextPage++;
       if (rootPage == 0) {
         rootPage = currentPage;
         rootForm = formId;
       }
-    } else if (kind == Ref && op->size() >= sizeof(IfrRef) &&
-               currentPage != 0) {
+    } else if (kind == Ref && op->size() >= sizeof(IfrRef) && currentPage != 0) {
       const EFI_FORM_ID target = Field<UINT16>(*op, offsetof(IfrRef, FormId));
       // A REF to form 0 names no form; a REF to the root or to its own
       // page says nothing about the hierarchy.
       if (target != 0 && target != rootForm) {
         FormMapRow *row = RowFor(fs, target);
-        if (row == nullptr)
-          return EFI_OUT_OF_RESOURCES;
-        if (row->page != currentPage)
-          row->parent = currentPage;
+        if (row == nullptr) return EFI_OUT_OF_RESOURCES;
+        if (row->page != currentPage) row->parent = currentPage;
       }
     }
     if (HasScope(*op)) {

@@ -9,20 +9,20 @@
 
 // One package list that holds a form set, as the rebuild keeps it.
 struct FormSetHandleRecord {
-  UINT8 *Package;    // pool copy of its forms package, owned by the rebuild
-  UINTN PackageSize; // bytes of the copy
+  UINT8 *Package;     // pool copy of its forms package, owned by the rebuild
+  UINTN PackageSize;  // bytes of the copy
   EFI_HII_HANDLE Handle;
   UINT16 Class;
-  UINT64 ExportedSize; // what ExportPackageLists reported for the list
+  UINT64 ExportedSize;  // what ExportPackageLists reported for the list
   UINT8 Parsed;
   UINT16 SubClass;
 };
 
 // What the rest of the engine tells the parser about the pages it knows.
 struct ParseContext {
-  const EFI_GUID *staticPageGuids = nullptr; // form sets of the setup data
+  const EFI_GUID *staticPageGuids = nullptr;  // form sets of the setup data
   UINTN staticPageGuidCount = 0;
-  bool sendFormHandles = false; // SendForm named the package lists to show
+  bool sendFormHandles = false;  // SendForm named the package lists to show
   const EFI_GUID *sendFormGuidFilter = nullptr;
 };
 

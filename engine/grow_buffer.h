@@ -8,9 +8,8 @@
 #include "platform/owned.h"
 
 class GrowBuffer {
-public:
-  constexpr GrowBuffer(UINTN firstSize, UINTN step)
-      : first_(firstSize), step_(step) {}
+ public:
+  constexpr GrowBuffer(UINTN firstSize, UINTN step) : first_(firstSize), step_(step) {}
   GrowBuffer(const GrowBuffer &) = delete;
   GrowBuffer &operator=(const GrowBuffer &) = delete;
 
@@ -29,7 +28,7 @@ public:
   PoolPtr<UINT8> Release();
   void Reset();
 
-private:
+ private:
   PoolPtr<UINT8> block_;
   UINTN used_ = 0;
   UINTN capacity_ = 0;
@@ -40,9 +39,8 @@ private:
 // A table of UINT32 offsets behind a UINT32 count, as the page, variable
 // and form-set tables keep them.
 class OffsetList {
-public:
-  constexpr OffsetList(UINTN firstSize, UINTN step)
-      : buffer_(firstSize, step) {}
+ public:
+  constexpr OffsetList(UINTN firstSize, UINTN step) : buffer_(firstSize, step) {}
 
   UINT32 Count() const;
   UINT32 At(UINT32 index) const;
@@ -55,6 +53,6 @@ public:
   const UINT8 *Data() const { return buffer_.Data(); }
   void Reset() { buffer_.Reset(); }
 
-private:
+ private:
   GrowBuffer buffer_;
 };

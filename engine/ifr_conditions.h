@@ -25,13 +25,10 @@ UINT16 SuppressIfCompareValueIn(ByteSpan fromCondition, const UINT8 *position);
 UINT32 FindConditionVariable(const ControlRecord &control);
 // The comparison of the first condition whose variable has a special row;
 // NULL when none has.
-const UINT8 *FindConditionOpcode(const ControlRecord &control,
-                                 UINT32 *variableIndex,
-                                 const UINT8 **specialRow);
+const UINT8 *FindConditionOpcode(const ControlRecord &control, UINT32 *variableIndex, const UINT8 **specialRow);
 // The value that the special control's condition compares; 0xFFFE when it
 // has no such condition.
-UINT16 GetConditionCompareValue(const ControlRecord &control,
-                                const UINT8 **specialRow);
+UINT16 GetConditionCompareValue(const ControlRecord &control, const UINT8 **specialRow);
 
 // True when the condition marks the control as a list template.
 bool IsListTemplateCondition(const UINT8 *condition, ByteSpan within);

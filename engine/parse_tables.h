@@ -8,7 +8,7 @@
 #include "engine/ifr_records.h"
 
 struct ParseWorkTables {
-  OffsetList pageOffsets{512, 128}; // entry 0 is the root page's
+  OffsetList pageOffsets{512, 128};  // entry 0 is the root page's
   GrowBuffer rootPage{sizeof(PageRecord), 128};
   GrowBuffer pages{4096, 4096};
   OffsetList variableOffsets{128, 128};
@@ -30,19 +30,16 @@ extern constinit bool RemovalPendingFlag;
 inline constexpr UINT32 kMaximumVariables = 299;
 inline constexpr UINT32 kMaximumPageControls = 0xFFFD;
 
-EFI_STATUS AppendControlRecord(const ControlRecord &record, UINTN size,
-                               UINT32 *offset);
+EFI_STATUS AppendControlRecord(const ControlRecord &record, UINTN size, UINT32 *offset);
 EFI_STATUS AppendPageRecord(const PageRecord &page, UINTN size);
 // Adds a control offset to a page under construction (the first call
 // copies the page head); the page's control count follows.
-EFI_STATUS AppendPageEntry(GrowBuffer &page, const PageRecord &head,
-                           UINT32 controlOffset);
+EFI_STATUS AppendPageEntry(GrowBuffer &page, const PageRecord &head, UINT32 controlOffset);
 EFI_STATUS AppendVariableRecord(const VariableRecord &record);
 EFI_STATUS AppendFormSetRecord(const FormSetRow &row);
 // The row index of (GUID, class, subclass), appended when it is new;
 // nothing when the append fails.
-std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID &guid, UINT16 classId,
-                                          UINT16 subClass);
+std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID &guid, UINT16 classId, UINT16 subClass);
 
 // Readers of the work tables; NULL past their end.
 VariableRecord *WorkVariable(UINT32 index);

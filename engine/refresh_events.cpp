@@ -5,50 +5,39 @@
 
 namespace {
 
-constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry),
-                                       16 * sizeof(RefreshEventEntry)};
+constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry), 16 * sizeof(RefreshEventEntry)};
 
-RefreshEventEntry *Entries() {
-  return reinterpret_cast<RefreshEventEntry *>(RefreshEventTable.Data());
-}
+RefreshEventEntry *Entries() { return reinterpret_cast<RefreshEventEntry *>(RefreshEventTable.Data()); }
 
 // The group was signalled: the value is committed, and the owner of an
 // interactive control hears of it.
 void EFIAPI OnControlEvent(EFI_EVENT, void *context) {
   auto *control = static_cast<ControlRecord *>(context);
   IgnoreStatus(CommitControlValue(*control));
-  if ((control->Flags & kControlInteractive) == 0)
-    return;
+  if ((control->Flags & kControlInteractive) == 0) return;
   SaveControlOldValue(control);
-  IgnoreStatus(InvokeControlCallback(*control, control->QuestionId, nullptr,
-                                     kBrowserActionChanged));
+  IgnoreStatus(InvokeControlCallback(*control, control->QuestionId, nullptr, kBrowserActionChanged));
 }
 
-} // namespace
+}  // namespace
 
-EFI_STATUS RegisterRefreshEvent(const ControlRecord &control,
-                                const EFI_GUID &group) {
+EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &group) {
   PoolPtr<ControlRecord> copy = AllocateZeroed<ControlRecord>();
-  if (!copy)
-    return EFI_OUT_OF_RESOURCES;
+  if (!copy) return EFI_OUT_OF_RESOURCES;
   *copy = control;
   ScopedEvent event;
-  if (EFI_ERROR(BootServices().CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
-                                             OnControlEvent, copy.Get(), &group,
+  if (EFI_ERROR(BootServices().CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnControlEvent, copy.Get(), &group,
                                              event.OutParam()))) {
     return EFI_UNSUPPORTED;
   }
   const RefreshEventEntry entry{event.Get(), copy.Get()};
-  if (!RefreshEventTable.Append(&entry, sizeof(entry)))
-    return EFI_OUT_OF_RESOURCES;
+  if (!RefreshEventTable.Append(&entry, sizeof(entry))) return EFI_OUT_OF_RESOURCES;
   static_cast<void>(event.Release());
   static_cast<void>(copy.Release());
   return EFI_SUCCESS;
 }
 
-UINTN RefreshEventCount() {
-  return RefreshEventTable.Used() / sizeof(RefreshEventEntry);
-}
+UINTN RefreshEventCount() { return RefreshEventTable.Used() / sizeof(RefreshEventEntry); }
 
 void CloseRefreshEvents() {
   for (UINTN i = 0; i < RefreshEventCount(); ++i) {

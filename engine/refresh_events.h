@@ -6,11 +6,10 @@
 
 struct RefreshEventEntry {
   EFI_EVENT event;
-  ControlRecord *control; // pool copy of the head, owned by the table
+  ControlRecord *control;  // pool copy of the head, owned by the table
 };
 
-EFI_STATUS RegisterRefreshEvent(const ControlRecord &control,
-                                const EFI_GUID &group);
+EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &group);
 // Closes every event and frees the copies.
 void CloseRefreshEvents();
 UINTN RefreshEventCount();

@@ -5,5 +5,4 @@
 #include "platform/uefi/base.h"
 
 // An information box with a title that closes itself after the timeout.
-EFI_STATUS ShowInfoBox(const CHAR16 *title, const CHAR16 *message,
-                       UINTN timeoutSeconds);
+EFI_STATUS ShowInfoBox(const CHAR16 *title, const CHAR16 *message, UINTN timeoutSeconds);

@@ -23,23 +23,18 @@ struct ModelPage {
 };
 
 class FormsModelTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 
   // Takes the IFR that the controls point into; call before AddControl.
-  void UseIfr(const IfrBuilder &ifr);
-  const UINT8 *At(UINTN offset) const { return ifr_.data() + offset; }
-  UINT32 AddPage(UINT64 handle = kModelHandle, UINT16 formSetRow = 0,
-                 UINT16 parent = 0);
-  ControlRecord &AddControl(UINT32 page, ControlType type, EFI_QUESTION_ID id,
-                            const UINT8 *opcode, UINT32 variable = 0);
-  void SetVariable(UINT32 index, std::vector<UINT8> bytes) {
-    variables_[index] = std::move(bytes);
-  }
-  void SetString(EFI_STRING_ID id, std::u16string text) {
-    strings_[id] = std::move(text);
-  }
+  void UseIfr(const IfrBuilder& ifr);
+  const UINT8* At(UINTN offset) const { return ifr_.data() + offset; }
+  UINT32 AddPage(UINT64 handle = kModelHandle, UINT16 formSetRow = 0, UINT16 parent = 0);
+  ControlRecord& AddControl(UINT32 page, ControlType type, EFI_QUESTION_ID id, const UINT8* opcode,
+                            UINT32 variable = 0);
+  void SetVariable(UINT32 index, std::vector<UINT8> bytes) { variables_[index] = std::move(bytes); }
+  void SetString(EFI_STRING_ID id, std::u16string text) { strings_[id] = std::move(text); }
   std::u16string StringOf(EFI_STRING_ID id) const;
 
   std::vector<ModelPage> pages_;
@@ -54,8 +49,8 @@ protected:
   EFI_STRING_ID nextString_ = 0x100;
   UINTN liveBlocks_ = 0;
 
-private:
+ private:
   EFI_BOOT_SERVICES bootServices_{};
-  static FormsModelTest *current_;
+  static FormsModelTest* current_;
   friend struct ModelSources;
 };
