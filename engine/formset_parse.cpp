@@ -82,13 +82,13 @@ EFI_STRING_ID FormTitle(ByteSpan op, UINT32 &flags) {
   if (KindOf(op) == Form) return Field<UINT16>(op, offsetof(IfrForm, FormTitle));
   const UINTN methods = (op.size() - sizeof(IfrFormMap)) / sizeof(IfrFormMapMethod);
   for (UINTN i = 0; i < methods; ++i) {
-    auto method = Field<IfrFormMapMethod>(op, sizeof(IfrFormMap) + i * sizeof(IfrFormMapMethod));
-    if (method.MethodIdentifier == EFI_HII_STANDARD_FORM_GUID) {
+    const UINTN at = sizeof(IfrFormMap) + i * sizeof(IfrFormMapMethod);
+    if (Field<EFI_GUID>(op, at + offsetof(IfrFormMapMethod, MethodIdentifier)) == EFI_HII_STANDARD_FORM_GUID) {
       flags |= kPageStandardMap;
-      return method.MethodTitle;
+      return Field<UINT16>(op, at);
     }
   }
-  return Field<IfrFormMapMethod>(op, sizeof(IfrFormMap)).MethodTitle;
+  return Field<UINT16>(op, sizeof(IfrFormMap));
 }
 
 // Where the first page of a form set that the setup data does not know
