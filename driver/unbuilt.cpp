@@ -1,22 +1,120 @@
-// Stand-ins for functions whose owners are still being written. Each one
-// does nothing or answers EFI_UNSUPPORTED until its owner replaces it.
+// Placeholders for what later work builds. Each says what replaces it; on
+// the start-up path a placeholder answers so that start-up goes on.
+#include "boot/board_hooks.h"
+#include "boot/bootflow.h"
+#include "boot/bootoptions.h"
 #include "engine/control_callbacks.h"
 #include "engine/dynamic_pages.h"
-#include "engine/ui_needs.h"
+#include "engine/form_browser.h"
+#include "engine/forms_session.h"
+#include "engine/post_status.h"
+#include "engine/setup_data.h"
+#include "engine/upcalls.h"
+#include "engine/variables.h"
+#include "textui/postmanager.h"
 
-// Replaced by the post manager's information box.
-EFI_STATUS ShowInfoBox(const CHAR16 *, const CHAR16 *, UINTN) { return EFI_UNSUPPORTED; }
-
-// Replaced by the run-time package changes.
-bool ReuseRemovedPage(const PageRecord &, UINTN) { return false; }
-// Replaced by the run-time package changes.
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }
-
-// Replaced by the control refresh of the special controls.
-EFI_STATUS CommitControlValue(const ControlRecord &) { return EFI_UNSUPPORTED; }
-// Replaced by the ConfigAccess callbacks.
-void SaveControlOldValue(const ControlRecord *) {}
-// Replaced by the ConfigAccess callbacks.
-EFI_STATUS InvokeControlCallback(const ControlRecord &, EFI_QUESTION_ID, const void *, UINTN) {
-  return EFI_UNSUPPORTED;
+// Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
+constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
+EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced by the screen buffers
+void InitConsoleAndSignOn() {}                                      // replaced by the console start
+void CompleteConsoleInit() {}                                       // replaced by the console start
+void LocateGraphicsOutput() {}                                      // replaced by the graphics-output helpers
+void CreateProgressBarRecord() {}                                   // replaced by the progress bar
+void EndTextModeApplication() {}                                    // replaced by the text-mode browser
+POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced by the post-manager services
+  static constinit POST_MANAGER_PROTOCOL services = {
+      .RunPostToBootFlow = [] { return EFI_UNSUPPORTED; },
+      .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
+      .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
+      .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
+      .ShowPostMessageBox = [](const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; },
+      .SwitchToTextPostScreen = [] { return EFI_UNSUPPORTED; },
+      .SetPostCursor = [](UINT64, UINT64) { return EFI_UNSUPPORTED; },
+      .GetPostCursor = [](UINT64*, UINT64*) { return EFI_UNSUPPORTED; },
+      .InitProgressBar = [](UINT64, UINT64, UINT64, UINT64, UINT64) { return EFI_UNSUPPORTED; },
+      .AdvanceProgressBar = [] { return EFI_UNSUPPORTED; },
+      .GetPostStatus = [] { return static_cast<UINT64>(CurrentPostStatus); },
+      .ShowInfoBox = [](const CHAR16*, const CHAR16*, UINT64, EFI_EVENT*) { return EFI_UNSUPPORTED; },
+      .SetPostAttribute = [](UINT8) { return EFI_UNSUPPORTED; },
+      .ShowPostMenu = [](EFI_HII_HANDLE, UINT16, UINT16, PostMenuItem*, UINT16, UINT16*) { return EFI_UNSUPPORTED; },
+      .ShowMessageBoxWithKeys = [](const CHAR16*, const CHAR16*, const CHAR16*, UINT32, UINT8, const UINT16*, UINT32,
+                                   const MessageBoxHotkey*, UINT32, UINT8*,
+                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
+      .ShowProgressMessageBox = [](UINT32, const CHAR16*, const CHAR16*, const CHAR16*, UINT64, void**,
+                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
+      .GetPostAttribute = [](UINT8*) { return EFI_UNSUPPORTED; },
+      .ShowTextEntryBox = [](EFI_HII_HANDLE, UINT16, TextEntryItem*, UINT16,
+                             TextEntryValidator) { return EFI_UNSUPPORTED; },
+  };
+  return services;
 }
+void EncodePassword(CHAR16*, UINTN) {}              // replaced by the post-manager dialogs
+void InstallDateTimeActionHandlers() {}             // replaced by the post-manager dialogs
+void ShowBbsPopupMenu() {}                          // replaced by the boot-now popup
+void BootSelectedThenOthers() {}                    // replaced by the boot-now popup
+void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
+
+// Forms engine (engine/).
+EFI_STATUS ReloadVariableCache(VariableCacheEntry**, const VariableCacheEntry*) { return EFI_SUCCESS; }  // the cache
+void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
+EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
+bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
+EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
+void SaveControlOldValue(const ControlRecord*) {}  // replaced by the ConfigAccess callbacks
+EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
+  return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
+}
+EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
+                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
+  return EFI_UNSUPPORTED;  // replaced by the form browser
+}
+EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHAR16*, BOOLEAN, const EFI_GUID*,
+                                  const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the form browser
+}
+
+// POST flow (boot/).
+void InvalidateBgrt() {}                                      // replaced by the sign-on and logo
+void InitPostScreenDefaults() {}                              // replaced by the hot keys
+UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }          // replaced by the hot keys
+void PollPostKeys(UINT64, UINT64) {}                          // replaced by the hot keys
+void CancelBootWaitTimer() {}                                 // replaced by the hot keys
+UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
+void LoadDefaultsForward(void*, void*) {}                     // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }     // replaced by the hot keys
+UINT8 PasswordCheckAtPost() { return 0; }                     // replaced by the passwords
+void PasswordCheckAtSetupEntry() {}                           // replaced by the passwords
+UINT8 CheckUserPasswordAtPost() { return 0; }                 // replaced by the passwords
+void ApplySetupStartFixups() {}                               // replaced by the post-state services
+void InstallPostStateProtocol() {}                            // replaced by the post-state services
+void InstallSetupServicesProtocol() {}                        // replaced by the post-state services
+void ShowLogoAndPrompt() {}                                   // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                                // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                                // replaced by the sign-on and logo
+void RefreshSecureBootKeyState() {}                           // replaced by the secure-boot state
+void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
+UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
+
+// Board hook functions (boot/board_hooks.cpp).
+void HidePostPromptLine() {}
+void ResetIfBoardRequested() {}
+void SignalConInReadyGroup() {}
+void DrawBoardPromptImage() {}
+void NotifyBoardSetupEntry() {}
+void CallBoardKeyPollProtocol(UINT64, UINT64) {}
+void SetLegacyRegionReadWrite() {}
+void DeleteLastBootVariable() {}
+void RetryLegacyBootDevices() {}
+void CallBoardAcpiProtocolBeforeBoot() {}
+void NotifyBoardBeforeBoot() {}
+void BootOsLoaderOnRequest() {}
+void NotifyBoardAfterBoot() {}
+void IncrementUpdateCount() {}
+void MirrorTpmStateIntoSetup() {}
+void MarkBbsPopupCalled() {}
+void ClearExtendedCmosFlag() {}
+void SendAtaSetFeaturesBeforeReset() {}
+void SelectCpuPageFamily17Model00() {}
+void SelectCpuPageFamily17Model10() {}
+void InitCsmPolicyHook() {}

@@ -1,7 +1,7 @@
 #include "engine/parse_tables.h"
 
 #include "engine/dynamic_pages.h"
-#include "engine/ui_needs.h"
+#include "engine/upcalls.h"
 #include "platform/uefi/simple_text_out.h"
 
 constinit ParseWorkTables WorkTables{};
@@ -138,7 +138,7 @@ void ResetWorkTables() {
 
 EFI_STATUS ShowUnrecoverableError(const CHAR16 *message) {
   constexpr UINTN kTimeoutSeconds = 20;
-  EFI_STATUS status = ShowInfoBox(u" Unrecoverable Error", message, kTimeoutSeconds);
+  EFI_STATUS status = PostManagerServices().ShowInfoBox(u" Unrecoverable Error", message, kTimeoutSeconds, nullptr);
   if (status == EFI_SUCCESS) return status;
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = LibraryServices.SystemTable ? SystemTable().ConOut : nullptr;
   if (out != nullptr) IgnoreStatus(out->OutputString(out, message));

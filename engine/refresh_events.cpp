@@ -39,7 +39,7 @@ EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &gr
 
 UINTN RefreshEventCount() { return RefreshEventTable.Used() / sizeof(RefreshEventEntry); }
 
-void CloseRefreshEvents() {
+void ReleaseRefreshEventTable() {
   for (UINTN i = 0; i < RefreshEventCount(); ++i) {
     ScopedEvent closing(Entries()[i].event);
     PoolPtr<ControlRecord> freeing(Entries()[i].control);

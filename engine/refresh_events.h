@@ -2,6 +2,7 @@
 // control, with a copy of the control's head as its context.
 #pragma once
 
+#include "engine/forms_session.h"
 #include "engine/ifr_records.h"
 
 struct RefreshEventEntry {
@@ -10,6 +11,4 @@ struct RefreshEventEntry {
 };
 
 EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &group);
-// Closes every event and frees the copies.
-void CloseRefreshEvents();
 UINTN RefreshEventCount();

@@ -16,3 +16,8 @@ struct EFI_UNICODE_COLLATION_PROTOCOL {
   BOOLEAN(EFIAPI* StrToFat)(EFI_UNICODE_COLLATION_PROTOCOL* self, CHAR16* string, UINTN fatSize, CHAR8* fat);
   CHAR8* SupportedLanguages;
 };
+
+// The original protocol, with the same service table, for firmware that
+// offers no collation 2.
+inline constexpr EFI_GUID EFI_UNICODE_COLLATION_PROTOCOL_GUID = {
+    0x1D85CD7F, 0xF43D, 0x11D2, {0x9A, 0x0C, 0x00, 0x90, 0x27, 0x3F, 0xC1, 0x4D}};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/services.h"
+#include "platform/uefi/device_path.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ FakeFirmware::FakeFirmware() {
   variables_.Install(runtime_);
   runtime_services_.Install(runtime_);
   misc_.Install(boot_, runtime_);
+  images_.Install(boot_);
   InstallImage();
   LibraryServices = {image_handle_, &system_, &boot_, &runtime_};
 }
@@ -54,6 +56,11 @@ FakeFirmware::~FakeFirmware() {
 void FakeFirmware::InstallImage() {
   loaded_image_.Revision = kLoadedImageRevision;
   loaded_image_.SystemTable = &system_;
+  driver_path_.file = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, {sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH), 0},
+                       kDriverFile};
+  driver_path_.end = {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {sizeof(EFI_DEVICE_PATH_PROTOCOL), 0}};
+  loaded_image_.DeviceHandle = volume_.Handle();
+  loaded_image_.FilePath = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(&driver_path_);
   loaded_image_.ImageCodeType = EfiBootServicesCode;
   loaded_image_.ImageDataType = EfiBootServicesData;
   IgnoreStatus(protocols_.InstallProtocolInterface(&image_handle_, &EFI_LOADED_IMAGE_PROTOCOL_GUID, &loaded_image_));

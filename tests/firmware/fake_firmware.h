@@ -4,10 +4,15 @@
 // Only one exists at a time.
 #pragma once
 
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/firmware_volume2.h"
 #include "platform/uefi/loaded_image.h"
 #include "tests/firmware/boot_misc.h"
 #include "tests/firmware/events.h"
 #include "tests/firmware/fault_log.h"
+#include "tests/firmware/firmware_volume.h"
+#include "tests/firmware/hardware_model.h"
+#include "tests/firmware/images.h"
 #include "tests/firmware/pool.h"
 #include "tests/firmware/protocols.h"
 #include "tests/firmware/runtime.h"
@@ -15,6 +20,11 @@
 
 class FakeFirmware {
  public:
+  // The name of the driver's own file in the fake volume; its loaded image's
+  // file path is this file's node.
+  static constexpr EFI_GUID kDriverFile = {
+      0x2B0F7D4E, 0x61A3, 0x4C59, {0x8E, 0x0D, 0x3F, 0x92, 0xB4, 0x17, 0xC6, 0x5A}};
+
   FakeFirmware();
   ~FakeFirmware();
   FakeFirmware(const FakeFirmware&) = delete;
@@ -34,6 +44,9 @@ class FakeFirmware {
   FakeVariables& Variables() { return variables_; }
   FakeRuntime& Runtime() { return runtime_services_; }
   FakeBootMisc& Misc() { return misc_; }
+  FakeFirmwareVolume& Volume() { return volume_; }
+  FakeImages& Images() { return images_; }
+  HardwareModel& Hardware() { return hardware_; }
 
   void AdvanceClock(UINT64 milliseconds) { events_.AdvanceClock(milliseconds); }
   void FailAllocation(UINTN n) { pool_.FailAllocation(n); }
@@ -52,6 +65,13 @@ class FakeFirmware {
   FakeVariables variables_{faults_};
   FakeRuntime runtime_services_{variables_};
   FakeBootMisc misc_{faults_, events_, system_};
+  FakeFirmwareVolume volume_{pool_, protocols_};
+  FakeImages images_{protocols_, system_};
+  HardwareModel hardware_{faults_, events_};
+  struct DriverFilePath {
+    MEDIA_FW_VOL_FILEPATH_DEVICE_PATH file;
+    EFI_DEVICE_PATH_PROTOCOL end;
+  } driver_path_{};
   EFI_LOADED_IMAGE_PROTOCOL loaded_image_{};
   EFI_HANDLE image_handle_ = nullptr;
 };

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const UINT8* data, size_t size) {
   const EFI_STATUS status = ParseFormSet(entry);
   if (ValidateFormsPackage(package) != EFI_SUCCESS && status != EFI_INVALID_PARAMETER) std::abort();
   CheckControls(package);
-  CloseRefreshEvents();
+  ReleaseRefreshEventTable();
   ResetWorkTables();
   if (fake.Pool().LiveBlocks() != blocksBefore) std::abort();
   return 0;

@@ -18,7 +18,7 @@ inline const EFI_HII_HANDLE kPackageHandle = reinterpret_cast<EFI_HII_HANDLE>(0x
 class ParseTest : public FirmwareTest {
  protected:
   void TearDown() override {
-    CloseRefreshEvents();
+    ReleaseRefreshEventTable();
     ResetWorkTables();
     ParseSettings = {};
     FirmwareTest::TearDown();

@@ -1,0 +1,27 @@
+// The board's functions in the hook table: what the reference board adds to
+// POST, boot and setup through the hooks.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+void HidePostPromptLine();
+void ResetIfBoardRequested();
+void SignalConInReadyGroup();
+void DrawBoardPromptImage();
+void NotifyBoardSetupEntry();
+void CallBoardKeyPollProtocol(UINT64 event, UINT64 context);
+void SetLegacyRegionReadWrite();
+void DeleteLastBootVariable();
+void RetryLegacyBootDevices();
+void CallBoardAcpiProtocolBeforeBoot();
+void NotifyBoardBeforeBoot();
+void BootOsLoaderOnRequest();
+void NotifyBoardAfterBoot();
+void IncrementUpdateCount();
+void MirrorTpmStateIntoSetup();
+void MarkBbsPopupCalled();
+void ClearExtendedCmosFlag();
+void SendAtaSetFeaturesBeforeReset();
+void SelectCpuPageFamily17Model00();
+void SelectCpuPageFamily17Model10();
+void InitCsmPolicyHook();

@@ -1,0 +1,37 @@
+// The engine's reset: after a failed start, at the end of POST and when the
+// graphical setup ends. Each step gives back only what was taken, so the
+// reset is safe after a start that stopped early.
+#include "engine/engine.h"
+#include "engine/forms_session.h"
+#include "engine/setup_data.h"
+#include "engine/strings.h"
+#include "engine/upcalls.h"
+#include "engine/variables.h"
+#include "platform/uefi/simple_text_out.h"
+
+namespace {
+
+void ResetConsoleOutput() {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = EngineServices.SystemTable->ConOut;
+  if (out == nullptr) return;
+  IgnoreStatus(out->Reset(out, FALSE));
+  IgnoreStatus(out->ClearScreen(out));
+  IgnoreStatus(out->EnableCursor(out, FALSE));
+}
+
+}  // namespace
+
+EFI_STATUS CleanupEngineResources(EFI_STATUS status) {
+  EndTextModeApplication();
+  ReleaseRefreshEventTable();
+  // Tables that were never bound (a failed blob load) have nothing to give
+  // back and no callbacks to run.
+  if (StaticSetup.Blob != nullptr) {
+    InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION_FORM_CLOSE);
+    ReleaseVariableCache();
+    IgnoreStatus(ResetToStaticSetupData());
+  }
+  ReleaseGlyphWidthCache();
+  ResetConsoleOutput();
+  return status;
+}

@@ -1,0 +1,29 @@
+// What the engine asks of the layers above it: the text screens and the
+// post manager (textui/) and the boot logo (boot/). They define these; the
+// engine only calls them.
+#pragma once
+
+#include "platform/uefi/graphics_output.h"
+#include "platform/board/post_manager.h"
+
+// The graphics output that the text screens draw on, or NULL.
+extern constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput;
+
+EFI_STATUS AllocScreenBuffers();
+// Run once, in this order, when the four console protocols have appeared.
+void InitConsoleAndSignOn();
+void CompleteConsoleInit();
+// Finds the graphics output that belongs to a device.
+void LocateGraphicsOutput();
+
+// The post manager's service table, installed at start-up.
+POST_MANAGER_PROTOCOL& PostManagerServices();
+// The zero-filled record of the post manager's progress bar.
+void CreateProgressBarRecord();
+
+// Ends the text-mode browser when one is active (`handshakeDepth` nested
+// POST handshakes keep it alive and only ask it to stop).
+void EndTextModeApplication();
+
+// Marks the displayed boot logo as no longer shown in the BGRT table.
+void InvalidateBgrt();
