@@ -4,6 +4,7 @@
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
 #include "engine/control_callbacks.h"
+#include "engine/control_conditions.h"
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
@@ -61,7 +62,8 @@ EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by 
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-void SaveControlOldValue(const ControlRecord*) {}  // replaced by the ConfigAccess callbacks
+void SaveControlOldValue(const ControlRecord*) {}
+UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) { return 0; }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
 EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
 }
