@@ -103,13 +103,13 @@ void OnConsoleProtocolInstalled(EFI_EVENT, void* context) {
 
 EFI_STATUS RegisterConsoleNotifications() {
   for (ConsoleNotifyRow* const* row = Rows; *row != nullptr; ++row) ArmRow(**row);
-  EFI_EVENT event = nullptr;
+  EFI_EVENT& event = Console.GraphicsOutputEvent;
   EFI_STATUS status = Boot().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnGraphicsOutputInstalled, nullptr, &event);
   if (EFI_ERROR(status)) return status;
   void* registration = nullptr;
   status = Boot().RegisterProtocolNotify(&EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, event, &registration);
   if (EFI_ERROR(status)) {
-    IgnoreStatus(Boot().CloseEvent(event));
+    CloseEventAndClear(&event);
     return status;
   }
   IgnoreStatus(Boot().SignalEvent(event));

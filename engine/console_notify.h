@@ -31,6 +31,7 @@ inline constexpr EFI_GUID kPlatformPointerProtocolGuid = {
 struct ConsoleState {
   UINT32 Mask;
   bool Ready;
+  EFI_EVENT GraphicsOutputEvent;  // re-finds the graphics output on each install
 };
 extern constinit ConsoleState Console;
 

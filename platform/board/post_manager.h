@@ -20,8 +20,8 @@ struct POST_MANAGER_PROTOCOL {
   EFI_STATUS(EFIAPI* RunPostToBootFlow)();
   EFI_STATUS(EFIAPI* ShowPostMessage)(const CHAR16* text);
   EFI_STATUS(EFIAPI* ShowPostMessageEx)(const CHAR16* text, UINT64 flags);
-  EFI_STATUS(EFIAPI* ShowQuietBootMessage)(const CHAR16* text, UINT64 x, UINT64 y, UINT32 position,
-                                           UINT32 foreground, UINT32 background);
+  EFI_STATUS(EFIAPI* ShowQuietBootMessage)(const CHAR16* text, UINT64 x, UINT64 y, UINT32 position, UINT32 foreground,
+                                           UINT32 background);
   EFI_STATUS(EFIAPI* ShowPostMessageBox)(const CHAR16* title, const CHAR16* text, UINT8 boxType, UINT8* choice);
   EFI_STATUS(EFIAPI* SwitchToTextPostScreen)();
   EFI_STATUS(EFIAPI* SetPostCursor)(UINT64 column, UINT64 row);
@@ -29,15 +29,14 @@ struct POST_MANAGER_PROTOCOL {
   EFI_STATUS(EFIAPI* InitProgressBar)(UINT64 x, UINT64 y, UINT64 width, UINT64 height, UINT64 steps);
   EFI_STATUS(EFIAPI* AdvanceProgressBar)();
   UINT64(EFIAPI* GetPostStatus)();
-  EFI_STATUS(EFIAPI* ShowInfoBox)(const CHAR16* title, const CHAR16* text, UINT64 timeoutSeconds,
-                                  EFI_EVENT* timer);
+  EFI_STATUS(EFIAPI* ShowInfoBox)(const CHAR16* title, const CHAR16* text, UINT64 timeoutSeconds, EFI_EVENT* timer);
   EFI_STATUS(EFIAPI* SetPostAttribute)(UINT8 attribute);
   EFI_STATUS(EFIAPI* ShowPostMenu)(EFI_HII_HANDLE handle, UINT16 titleId, UINT16 legendId, PostMenuItem* items,
                                    UINT16 count, UINT16* selection);
   EFI_STATUS(EFIAPI* ShowMessageBoxWithKeys)(const CHAR16* title, const CHAR16* text, const CHAR16* legend,
-                                             UINT32 style, UINT8 boxType, const UINT16* optionIds,
-                                             UINT32 optionCount, const MessageBoxHotkey* keys, UINT32 keyCount,
-                                             UINT8* choice, MessageBoxHotkey* pressed);
+                                             UINT32 style, UINT8 boxType, const UINT16* optionIds, UINT32 optionCount,
+                                             const MessageBoxHotkey* keys, UINT32 keyCount, UINT8* choice,
+                                             MessageBoxHotkey* pressed);
   EFI_STATUS(EFIAPI* ShowProgressMessageBox)(UINT32 operation, const CHAR16* title, const CHAR16* text,
                                              const CHAR16* legend, UINT64 percent, void** handle,
                                              MessageBoxHotkey* pressed);

@@ -52,7 +52,7 @@ inline constexpr EFI_GUID EFI_DEVICE_PATH_TO_TEXT_PROTOCOL_GUID = {
 
 struct EFI_DEVICE_PATH_TO_TEXT_PROTOCOL {
   CHAR16*(EFIAPI* ConvertDeviceNodeToText)(const EFI_DEVICE_PATH_PROTOCOL* deviceNode, BOOLEAN displayOnly,
-                                            BOOLEAN allowShortcuts);
+                                           BOOLEAN allowShortcuts);
   CHAR16*(EFIAPI* ConvertDevicePathToText)(const EFI_DEVICE_PATH_PROTOCOL* devicePath, BOOLEAN displayOnly,
-                                            BOOLEAN allowShortcuts);
+                                           BOOLEAN allowShortcuts);
 };

@@ -22,17 +22,16 @@ inline constexpr EFI_SECTION_TYPE EFI_SECTION_FIRMWARE_VOLUME_IMAGE = 0x17;
 struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
   EFI_STATUS(EFIAPI* GetVolumeAttributes)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, UINT64* fvAttributes);
   EFI_STATUS(EFIAPI* SetVolumeAttributes)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, UINT64* fvAttributes);
-  EFI_STATUS(EFIAPI* ReadFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* nameGuid,
-                               void** buffer, UINTN* bufferSize, EFI_FV_FILETYPE* foundType,
-                               EFI_FV_FILE_ATTRIBUTES* fileAttributes, UINT32* authenticationStatus);
+  EFI_STATUS(EFIAPI* ReadFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* nameGuid, void** buffer,
+                               UINTN* bufferSize, EFI_FV_FILETYPE* foundType, EFI_FV_FILE_ATTRIBUTES* fileAttributes,
+                               UINT32* authenticationStatus);
   EFI_STATUS(EFIAPI* ReadSection)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* nameGuid,
-                                  EFI_SECTION_TYPE sectionType, UINTN sectionInstance, void** buffer,
-                                  UINTN* bufferSize, UINT32* authenticationStatus);
-  EFI_STATUS(EFIAPI* WriteFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, UINT32 numberOfFiles,
-                                UINT32 writePolicy, void* fileData);
-  EFI_STATUS(EFIAPI* GetNextFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, void* key,
-                                  EFI_FV_FILETYPE* fileType, EFI_GUID* nameGuid,
-                                  EFI_FV_FILE_ATTRIBUTES* attributes, UINTN* size);
+                                  EFI_SECTION_TYPE sectionType, UINTN sectionInstance, void** buffer, UINTN* bufferSize,
+                                  UINT32* authenticationStatus);
+  EFI_STATUS(EFIAPI* WriteFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, UINT32 numberOfFiles, UINT32 writePolicy,
+                                void* fileData);
+  EFI_STATUS(EFIAPI* GetNextFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, void* key, EFI_FV_FILETYPE* fileType,
+                                  EFI_GUID* nameGuid, EFI_FV_FILE_ATTRIBUTES* attributes, UINTN* size);
   UINT32 KeySize;
   EFI_HANDLE ParentHandle;
   EFI_STATUS(EFIAPI* GetInfo)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* informationType,

@@ -14,9 +14,8 @@ struct EFI_SCREEN_DESCRIPTOR {
 };
 
 struct EFI_FORM_BROWSER2_PROTOCOL {
-  EFI_STATUS(EFIAPI* SendForm)(const EFI_FORM_BROWSER2_PROTOCOL* self, EFI_HII_HANDLE* handles,
-                               UINTN handleCount, EFI_GUID* formSetGuid, EFI_FORM_ID formId,
-                               const EFI_SCREEN_DESCRIPTOR* screenDimensions,
+  EFI_STATUS(EFIAPI* SendForm)(const EFI_FORM_BROWSER2_PROTOCOL* self, EFI_HII_HANDLE* handles, UINTN handleCount,
+                               EFI_GUID* formSetGuid, EFI_FORM_ID formId, const EFI_SCREEN_DESCRIPTOR* screenDimensions,
                                EFI_BROWSER_ACTION_REQUEST* actionRequest);
   EFI_STATUS(EFIAPI* BrowserCallback)(const EFI_FORM_BROWSER2_PROTOCOL* self, UINTN* resultsDataSize,
                                       CHAR16* resultsData, BOOLEAN retrieveData, const EFI_GUID* variableGuid,

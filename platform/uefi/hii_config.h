@@ -74,12 +74,11 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
                                   CHAR16** progress);
   EFI_STATUS(EFIAPI* BlockToConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const CHAR16* configRequest,
                                     const UINT8* block, UINTN blockSize, CHAR16** config, CHAR16** progress);
-  EFI_STATUS(EFIAPI* ConfigToBlock)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const CHAR16* configResp,
-                                    UINT8* block, UINTN* blockSize, CHAR16** progress);
+  EFI_STATUS(EFIAPI* ConfigToBlock)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const CHAR16* configResp, UINT8* block,
+                                    UINTN* blockSize, CHAR16** progress);
   EFI_STATUS(EFIAPI* GetAltConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const CHAR16* configResp,
-                                   const EFI_GUID* guid, const CHAR16* name,
-                                   const EFI_DEVICE_PATH_PROTOCOL* devicePath, const UINT16* altCfgId,
-                                   CHAR16** altCfgResp);
+                                   const EFI_GUID* guid, const CHAR16* name, const EFI_DEVICE_PATH_PROTOCOL* devicePath,
+                                   const UINT16* altCfgId, CHAR16** altCfgResp);
 };
 
 struct EFI_HII_CONFIG_ACCESS_PROTOCOL {

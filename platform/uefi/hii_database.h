@@ -18,8 +18,7 @@ struct EFI_HII_DATABASE_PROTOCOL {
   EFI_STATUS(EFIAPI* UpdatePackageList)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
                                         const EFI_HII_PACKAGE_LIST_HEADER* packageList);
   EFI_STATUS(EFIAPI* ListPackageLists)(const EFI_HII_DATABASE_PROTOCOL* self, UINT8 packageType,
-                                       const EFI_GUID* packageGuid, UINTN* handleBufferLength,
-                                       EFI_HII_HANDLE* handle);
+                                       const EFI_GUID* packageGuid, UINTN* handleBufferLength, EFI_HII_HANDLE* handle);
   EFI_STATUS(EFIAPI* ExportPackageLists)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
                                          UINTN* bufferSize, EFI_HII_PACKAGE_LIST_HEADER* buffer);
   EFI_STATUS(EFIAPI* RegisterPackageNotify)(const EFI_HII_DATABASE_PROTOCOL* self, UINT8 packageType,

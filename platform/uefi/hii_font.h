@@ -48,19 +48,17 @@ struct EFI_HII_ROW_INFO {
 };
 
 struct EFI_HII_FONT_PROTOCOL {
-  EFI_STATUS(EFIAPI* StringToImage)(const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags,
-                                    const CHAR16* string, const EFI_FONT_DISPLAY_INFO* stringInfo,
-                                    EFI_IMAGE_OUTPUT** blt, UINTN bltX, UINTN bltY,
-                                    EFI_HII_ROW_INFO** rowInfoArray, UINTN* rowInfoArraySize,
+  EFI_STATUS(EFIAPI* StringToImage)(const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags, const CHAR16* string,
+                                    const EFI_FONT_DISPLAY_INFO* stringInfo, EFI_IMAGE_OUTPUT** blt, UINTN bltX,
+                                    UINTN bltY, EFI_HII_ROW_INFO** rowInfoArray, UINTN* rowInfoArraySize,
                                     UINTN* columnInfoArray);
   EFI_STATUS(EFIAPI* StringIdToImage)(const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags,
                                       EFI_HII_HANDLE packageList, EFI_STRING_ID stringId, const CHAR8* language,
-                                      const EFI_FONT_DISPLAY_INFO* stringInfo, EFI_IMAGE_OUTPUT** blt,
-                                      UINTN bltX, UINTN bltY, EFI_HII_ROW_INFO** rowInfoArray,
-                                      UINTN* rowInfoArraySize, UINTN* columnInfoArray);
+                                      const EFI_FONT_DISPLAY_INFO* stringInfo, EFI_IMAGE_OUTPUT** blt, UINTN bltX,
+                                      UINTN bltY, EFI_HII_ROW_INFO** rowInfoArray, UINTN* rowInfoArraySize,
+                                      UINTN* columnInfoArray);
   EFI_STATUS(EFIAPI* GetGlyph)(const EFI_HII_FONT_PROTOCOL* self, CHAR16 character,
-                               const EFI_FONT_DISPLAY_INFO* stringInfo, EFI_IMAGE_OUTPUT** blt,
-                               UINTN* baseline);
+                               const EFI_FONT_DISPLAY_INFO* stringInfo, EFI_IMAGE_OUTPUT** blt, UINTN* baseline);
   EFI_STATUS(EFIAPI* GetFontInfo)(const EFI_HII_FONT_PROTOCOL* self, EFI_FONT_HANDLE* fontHandle,
                                   const EFI_FONT_DISPLAY_INFO* stringInfoIn, EFI_FONT_DISPLAY_INFO** stringInfoOut,
                                   const CHAR16* string);

@@ -86,8 +86,8 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS(EFIAPI* AllocatePool)(EFI_MEMORY_TYPE poolType, UINTN size, void** buffer);
   EFI_STATUS(EFIAPI* FreePool)(void* buffer);
 
-  EFI_STATUS(EFIAPI* CreateEvent)(UINT32 type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notifyFunction,
-                                  void* notifyContext, EFI_EVENT* event);
+  EFI_STATUS(EFIAPI* CreateEvent)(UINT32 type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notifyFunction, void* notifyContext,
+                                  EFI_EVENT* event);
   EFI_STATUS(EFIAPI* SetTimer)(EFI_EVENT event, EFI_TIMER_DELAY type, UINT64 triggerTime);
   EFI_STATUS(EFIAPI* WaitForEvent)(UINTN numberOfEvents, EFI_EVENT* event, UINTN* index);
   EFI_STATUS(EFIAPI* SignalEvent)(EFI_EVENT event);
@@ -96,31 +96,28 @@ struct EFI_BOOT_SERVICES {
 
   EFI_STATUS(EFIAPI* InstallProtocolInterface)(EFI_HANDLE* handle, const EFI_GUID* protocol,
                                                EFI_INTERFACE_TYPE interfaceType, void* interface);
-  EFI_STATUS(EFIAPI* ReinstallProtocolInterface)(EFI_HANDLE handle, const EFI_GUID* protocol,
-                                                 void* oldInterface, void* newInterface);
+  EFI_STATUS(EFIAPI* ReinstallProtocolInterface)(EFI_HANDLE handle, const EFI_GUID* protocol, void* oldInterface,
+                                                 void* newInterface);
   EFI_STATUS(EFIAPI* UninstallProtocolInterface)(EFI_HANDLE handle, const EFI_GUID* protocol, void* interface);
   EFI_STATUS(EFIAPI* HandleProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface);
   void* Reserved;
   EFI_STATUS(EFIAPI* RegisterProtocolNotify)(const EFI_GUID* protocol, EFI_EVENT event, void** registration);
-  EFI_STATUS(EFIAPI* LocateHandle)(EFI_LOCATE_SEARCH_TYPE searchType, const EFI_GUID* protocol,
-                                   void* searchKey, UINTN* bufferSize, EFI_HANDLE* buffer);
+  EFI_STATUS(EFIAPI* LocateHandle)(EFI_LOCATE_SEARCH_TYPE searchType, const EFI_GUID* protocol, void* searchKey,
+                                   UINTN* bufferSize, EFI_HANDLE* buffer);
   EFI_STATUS(EFIAPI* LocateDevicePath)(const EFI_GUID* protocol, EFI_DEVICE_PATH_PROTOCOL** devicePath,
                                        EFI_HANDLE* device);
   EFI_STATUS(EFIAPI* InstallConfigurationTable)(const EFI_GUID* guid, void* table);
 
-  EFI_STATUS(EFIAPI* LoadImage)(BOOLEAN bootPolicy, EFI_HANDLE parentImageHandle,
-                                EFI_DEVICE_PATH_PROTOCOL* devicePath, void* sourceBuffer, UINTN sourceSize,
-                                EFI_HANDLE* imageHandle);
+  EFI_STATUS(EFIAPI* LoadImage)(BOOLEAN bootPolicy, EFI_HANDLE parentImageHandle, EFI_DEVICE_PATH_PROTOCOL* devicePath,
+                                void* sourceBuffer, UINTN sourceSize, EFI_HANDLE* imageHandle);
   EFI_STATUS(EFIAPI* StartImage)(EFI_HANDLE imageHandle, UINTN* exitDataSize, CHAR16** exitData);
-  EFI_STATUS(EFIAPI* Exit)(EFI_HANDLE imageHandle, EFI_STATUS exitStatus, UINTN exitDataSize,
-                           CHAR16* exitData);
+  EFI_STATUS(EFIAPI* Exit)(EFI_HANDLE imageHandle, EFI_STATUS exitStatus, UINTN exitDataSize, CHAR16* exitData);
   EFI_STATUS(EFIAPI* UnloadImage)(EFI_HANDLE imageHandle);
   EFI_STATUS(EFIAPI* ExitBootServices)(EFI_HANDLE imageHandle, UINTN mapKey);
 
   EFI_STATUS(EFIAPI* GetNextMonotonicCount)(UINT64* count);
   EFI_STATUS(EFIAPI* Stall)(UINTN microseconds);
-  EFI_STATUS(EFIAPI* SetWatchdogTimer)(UINTN timeout, UINT64 watchdogCode, UINTN dataSize,
-                                       CHAR16* watchdogData);
+  EFI_STATUS(EFIAPI* SetWatchdogTimer)(UINTN timeout, UINT64 watchdogCode, UINTN dataSize, CHAR16* watchdogData);
 
   EFI_STATUS(EFIAPI* ConnectController)(EFI_HANDLE controllerHandle, EFI_HANDLE* driverImageHandle,
                                         EFI_DEVICE_PATH_PROTOCOL* remainingDevicePath, BOOLEAN recursive);
@@ -132,13 +129,11 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS(EFIAPI* CloseProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, EFI_HANDLE agentHandle,
                                     EFI_HANDLE controllerHandle);
   EFI_STATUS(EFIAPI* OpenProtocolInformation)(EFI_HANDLE handle, const EFI_GUID* protocol,
-                                              EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entryBuffer,
-                                              UINTN* entryCount);
+                                              EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entryBuffer, UINTN* entryCount);
 
-  EFI_STATUS(EFIAPI* ProtocolsPerHandle)(EFI_HANDLE handle, EFI_GUID*** protocolBuffer,
-                                         UINTN* protocolBufferCount);
-  EFI_STATUS(EFIAPI* LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE searchType, const EFI_GUID* protocol,
-                                         void* searchKey, UINTN* noHandles, EFI_HANDLE** buffer);
+  EFI_STATUS(EFIAPI* ProtocolsPerHandle)(EFI_HANDLE handle, EFI_GUID*** protocolBuffer, UINTN* protocolBufferCount);
+  EFI_STATUS(EFIAPI* LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE searchType, const EFI_GUID* protocol, void* searchKey,
+                                         UINTN* noHandles, EFI_HANDLE** buffer);
   EFI_STATUS(EFIAPI* LocateProtocol)(const EFI_GUID* protocol, void* registration, void** interface);
   // Both take a NULL-terminated list of (GUID pointer, interface) pairs.
   EFI_STATUS(EFIAPI* InstallMultipleProtocolInterfaces)(EFI_HANDLE* handle, ...);
@@ -174,8 +169,8 @@ struct EFI_RUNTIME_SERVICES {
   EFI_STATUS(EFIAPI* GetWakeupTime)(BOOLEAN* enabled, BOOLEAN* pending, EFI_TIME* time);
   EFI_STATUS(EFIAPI* SetWakeupTime)(BOOLEAN enable, EFI_TIME* time);
 
-  EFI_STATUS(EFIAPI* SetVirtualAddressMap)(UINTN memoryMapSize, UINTN descriptorSize,
-                                           UINT32 descriptorVersion, EFI_MEMORY_DESCRIPTOR* virtualMap);
+  EFI_STATUS(EFIAPI* SetVirtualAddressMap)(UINTN memoryMapSize, UINTN descriptorSize, UINT32 descriptorVersion,
+                                           EFI_MEMORY_DESCRIPTOR* virtualMap);
   EFI_STATUS(EFIAPI* ConvertPointer)(UINTN debugDisposition, void** address);
 
   EFI_STATUS(EFIAPI* GetVariable)(const CHAR16* variableName, const EFI_GUID* vendorGuid, UINT32* attributes,

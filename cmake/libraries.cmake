@@ -1,0 +1,36 @@
+# The third-party libraries: FreeType, libpng, zlib and liblzma. The host
+# build uses Debian's -dev packages; the firmware build compiles Debian's
+# source packages (fetched by tools/setup into NORV_DEPS_DIR) with the
+# firmware flags, because the packaged static libraries are built for Linux.
+# Both builds give the same target names.
+set(NORV_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH "Where the library source packages are unpacked")
+
+if(NORV_TARGET STREQUAL "firmware")
+  foreach(package freetype libpng1.6 zlib xz-utils)
+    if(NOT EXISTS ${NORV_DEPS_DIR}/${package}/.fetched)
+      message(FATAL_ERROR "The source package ${package} is missing in ${NORV_DEPS_DIR}; run ./run --build-only")
+    endif()
+  endforeach()
+  include(${CMAKE_CURRENT_LIST_DIR}/libraries/zlib.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/libraries/png.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/libraries/freetype.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/libraries/lzma.cmake)
+else()
+  find_package(Freetype REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(ZLIB REQUIRED)
+  find_package(LibLZMA REQUIRED)
+  add_library(norv_freetype INTERFACE)
+  target_link_libraries(norv_freetype INTERFACE Freetype::Freetype)
+  add_library(norv_png INTERFACE)
+  target_link_libraries(norv_png INTERFACE PNG::PNG)
+  add_library(norv_zlib INTERFACE)
+  target_link_libraries(norv_zlib INTERFACE ZLIB::ZLIB)
+  add_library(norv_lzma INTERFACE)
+  target_link_libraries(norv_lzma INTERFACE LibLZMA::LibLZMA)
+endif()
+
+# uthash is one header from uthash-dev, the same in both builds.
+find_path(NORV_UTHASH_INCLUDE uthash.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_library(norv_uthash INTERFACE)
+target_include_directories(norv_uthash SYSTEM INTERFACE ${NORV_UTHASH_INCLUDE})

@@ -1,0 +1,22 @@
+#include "platform/runtime/halt.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/debug_port.h"
+
+[[noreturn]] void HaltWithMessage(const char* message) {
+  DebugPortWrite("fatal: ");
+  DebugPortLine({message, strlen(message)});
+  for (;;) __asm__ volatile("cli; hlt");
+}
+
+extern "C" [[noreturn]] void abort(void) { HaltWithMessage("abort"); }
+
+// libc++ reports a failed hardening check here; the format is shown as it
+// stands, which names the failed condition.
+namespace std {
+inline namespace __1 {
+[[noreturn]] void __libcpp_verbose_abort(const char* format, ...) { HaltWithMessage(format); }
+}  // namespace __1
+}  // namespace std

@@ -1,0 +1,87 @@
+"""The image boots, both of our drivers are dispatched, and the board's
+boot-device selection carries the machine to the handshake."""
+import struct
+
+import usb
+import varstore
+
+BOARD_TAG = b"NORVBDS1"
+DEFAULT_LOADER = "\\EFI\\BOOT\\BOOTX64.EFI"
+PROBE_CHECKS = ("setup section", "hii package list", "zlib", "lzma", "png", "freetype", "post manager")
+
+
+def load_option(description, path, optional=b""):
+    return struct.pack("<IH", 1, len(path)) + (description + "\0").encode("utf-16-le") + path + optional
+
+
+def parse_load_option(data):
+    _attributes, path_length = struct.unpack_from("<IH", data)
+    end = data.index(b"\0\0", 6)
+    while (end - 6) % 2:
+        end = data.index(b"\0\0", end + 1)
+    description = data[6:end].decode("utf-16-le")
+    path = data[end + 2 : end + 2 + path_length]
+    return description, path, data[end + 2 + path_length :]
+
+
+def file_path_node(text):
+    encoded = (text + "\0").encode("utf-16-le")
+    return struct.pack("<BBH", 4, 4, 4 + len(encoded)) + encoded
+
+
+END_NODE = struct.pack("<BBH", 0x7F, 0xFF, 4)
+# A volume that no machine here has: a vendor hardware node of a GUID of its own.
+GONE_VOLUME = struct.pack("<BBH", 1, 4, 20) + bytes(range(16))
+
+
+def test_two_machines_dispatch_both_drivers(make_machine):
+    machines = [make_machine(f"pc{index}").start() for index in range(2)]
+    for machine in machines:
+        machine.wait_for("probe: done")
+        machine.wait_for("board: bds entry")
+        log = machine.log()
+        for check in PROBE_CHECKS:
+            assert f"probe: {check} ok" in log.splitlines(), log
+        assert "board: entry" in log.splitlines()
+
+
+def test_board_reaches_handshake_and_calls_it_again(make_machine):
+    machine = make_machine().start()
+    seconds = machine.wait_for("probe: handshake")
+    print(f"\nhandshake reached {seconds:.1f} s after the emulator started")
+    machine.send_keys("a")
+    machine.wait_for("probe: key 0x61")
+    machine.wait_for("board: handshake returned 0x0")
+    machine.wait_for("board: handshake 0x2")
+    assert machine.screenshot(machine.folder / "screen.png").read_bytes().startswith(b"\x89PNG")
+
+
+def test_boot_options_follow_the_volumes(make_machine, tmp_path):
+    machine = make_machine()
+    stale = load_option("UEFI Volume", GONE_VOLUME + file_path_node(DEFAULT_LOADER) + END_NODE, BOARD_TAG)
+    foreign = load_option("Someone else's", GONE_VOLUME + END_NODE)
+    varstore.seed_variable(machine.vars, "Boot0007", stale)
+    varstore.seed_variable(machine.vars, "Boot0009", foreign)
+    varstore.seed_variable(machine.vars, "BootOrder", struct.pack("<HHH", 9, 7, 9))
+    varstore.seed_variable(machine.vars, "PlatformLang", b"fr-FR\0")
+    note = tmp_path / "note.txt"
+    note.write_text("kept on the drive\n")
+    usb.put_file(machine.drive, note, "EFI/BOOT/NOTE.TXT")
+
+    machine.start()
+    machine.wait_for("probe: handshake")
+    machine.stop()
+
+    variables = varstore.read_variables(machine.vars)
+    get = lambda name: variables.get((name, varstore.GLOBAL_VARIABLE))
+    assert get("PlatformLang").data == b"fr-FR\0"
+    assert get("Boot0007") is None
+    order = list(struct.unpack(f"<{len(get('BootOrder').data) // 2}H", get("BootOrder").data))
+    assert order[0] == 9 and len(order) == len(set(order)) == 2
+    description, path, optional = parse_load_option(get(f"Boot{order[1]:04X}").data)
+    assert (description, optional) == ("UEFI Volume", BOARD_TAG)
+    assert path.endswith(file_path_node(DEFAULT_LOADER) + END_NODE)
+    assert b"\x03\x05" in path  # the volume is the one on the USB drive
+    copy = tmp_path / "copy.txt"
+    usb.get_file(machine.drive, "EFI/BOOT/NOTE.TXT", copy)
+    assert copy.read_text() == "kept on the drive\n"
