@@ -1,4 +1,4 @@
-// The small boot and runtime services: memory helpers, CRC-32, the
+// The small boot and runtime services: copying and filling memory, CRC-32, the
 // monotonic count, the watchdog and the configuration table. Services that
 // a boot-service driver has no business calling (ExitBootServices, the
 // virtual address map, capsules) are recorded as faults.

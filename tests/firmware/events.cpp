@@ -223,8 +223,8 @@ EFI_STATUS FakeEvents::Stall(UINTN microseconds) {
 // ever signal what it waits for.
 bool FakeEvents::IdleStep() {
   if (idle_handler_) {
-    idle_handler_();
     AdvanceUnits(kUnitsPerMillisecond);
+    idle_handler_();
     return true;
   }
   Event* next = NextTimerDue(UINT64_MAX);

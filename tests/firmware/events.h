@@ -39,8 +39,9 @@ class FakeEvents {
   UINT64 Now() const { return now_; }
   void AdvanceClock(UINT64 milliseconds) { AdvanceUnits(milliseconds * kUnitsPerMillisecond); }
   void AdvanceUnits(UINT64 units);
-  // Called while WaitForEvent has nothing to return, before the clock moves
-  // on; a test uses it to press keys or change the world "later".
+  // Called while WaitForEvent has nothing to return, after each millisecond
+  // that the clock moves on; a test uses it to press keys or change the
+  // world "later".
   void SetIdleHandler(std::function<void()> handler) { idle_handler_ = std::move(handler); }
   // Called for every closed event, so that protocol notifications drop it.
   void SetCloseListener(std::function<void(EFI_EVENT)> listener) { close_listener_ = std::move(listener); }

@@ -45,6 +45,13 @@ FakeFirmware::FakeFirmware() {
   misc_.Install(boot_, runtime_);
   images_.Install(boot_);
   InstallImage();
+  // The console's input and output sit on different handles, as on the board.
+  system_.ConsoleInHandle = text_input_.Handle();
+  system_.ConIn = text_input_.Simple();
+  system_.ConsoleOutHandle = text_output_.Handle();
+  system_.ConOut = text_output_.Protocol();
+  system_.StandardErrorHandle = text_output_.Handle();
+  system_.StdErr = text_output_.Protocol();
   LibraryServices = {image_handle_, &system_, &boot_, &runtime_};
 }
 
@@ -64,4 +71,14 @@ void FakeFirmware::InstallImage() {
   loaded_image_.ImageCodeType = EfiBootServicesCode;
   loaded_image_.ImageDataType = EfiBootServicesData;
   IgnoreStatus(protocols_.InstallProtocolInterface(&image_handle_, &EFI_LOADED_IMAGE_PROTOCOL_GUID, &loaded_image_));
+}
+
+void FakeFirmware::SetImagePackageList(std::vector<UINT8> packageList) {
+  void* installed = protocols_.Interface(image_handle_, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  if (installed != nullptr) {
+    IgnoreStatus(protocols_.UninstallProtocolInterface(image_handle_, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, installed));
+  }
+  image_package_list_ = std::move(packageList);
+  IgnoreStatus(protocols_.InstallProtocolInterface(&image_handle_, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID,
+                                                   image_package_list_.data()));
 }

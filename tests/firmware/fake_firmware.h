@@ -12,7 +12,13 @@
 #include "tests/firmware/fault_log.h"
 #include "tests/firmware/firmware_volume.h"
 #include "tests/firmware/hardware_model.h"
+#include "tests/firmware/hii_database.h"
+#include "tests/firmware/hii_string.h"
+#include "tests/firmware/graphics_output.h"
 #include "tests/firmware/images.h"
+#include "tests/firmware/status_code.h"
+#include "tests/firmware/text_input.h"
+#include "tests/firmware/text_output.h"
 #include "tests/firmware/pool.h"
 #include "tests/firmware/protocols.h"
 #include "tests/firmware/runtime.h"
@@ -47,6 +53,15 @@ class FakeFirmware {
   FakeFirmwareVolume& Volume() { return volume_; }
   FakeImages& Images() { return images_; }
   HardwareModel& Hardware() { return hardware_; }
+  FakeHiiDatabase& HiiDatabase() { return hii_database_; }
+  FakeHiiString& HiiString() { return hii_string_; }
+  FakeTextOutput& TextOutput() { return text_output_; }
+  FakeTextInput& TextInput() { return text_input_; }
+  FakeGraphicsOutput& GraphicsOutput() { return graphics_output_; }
+  FakeStatusCode& StatusCode() { return status_code_; }
+  // Gives the driver image the package list that its resource section
+  // would carry, as the package-list protocol on its image handle.
+  void SetImagePackageList(std::vector<UINT8> packageList);
 
   void AdvanceClock(UINT64 milliseconds) { events_.AdvanceClock(milliseconds); }
   void FailAllocation(UINTN n) { pool_.FailAllocation(n); }
@@ -68,6 +83,13 @@ class FakeFirmware {
   FakeFirmwareVolume volume_{pool_, protocols_};
   FakeImages images_{protocols_, system_};
   HardwareModel hardware_{faults_, events_};
+  FakeHiiDatabase hii_database_{protocols_};
+  FakeHiiString hii_string_{protocols_, hii_database_};
+  std::vector<UINT8> image_package_list_;
+  FakeTextOutput text_output_{protocols_};
+  FakeTextInput text_input_{protocols_, events_};
+  FakeGraphicsOutput graphics_output_{protocols_};
+  FakeStatusCode status_code_{protocols_};
   struct DriverFilePath {
     MEDIA_FW_VOL_FILEPATH_DEVICE_PATH file;
     EFI_DEVICE_PATH_PROTOCOL end;

@@ -1,0 +1,28 @@
+// The HII string protocol over the database's string tables, with the
+// status codes and size rules of real firmware: EFI_NOT_FOUND for an
+// unknown package list or string id, EFI_INVALID_LANGUAGE for a language
+// the list does not carry, EFI_BUFFER_TOO_SMALL with the size in bytes.
+#pragma once
+
+#include "platform/uefi/hii_string.h"
+#include "tests/firmware/hii_database.h"
+
+class FakeHiiString {
+ public:
+  FakeHiiString(FakeProtocols& protocols, FakeHiiDatabase& database);
+  ~FakeHiiString();
+  FakeHiiString(const FakeHiiString&) = delete;
+  FakeHiiString& operator=(const FakeHiiString&) = delete;
+
+  EFI_STATUS NewString(EFI_HII_HANDLE list, EFI_STRING_ID* id, const CHAR8* language, const CHAR16* string);
+  EFI_STATUS GetString(const CHAR8* language, EFI_HII_HANDLE list, EFI_STRING_ID id, CHAR16* string, UINTN* size);
+  EFI_STATUS SetString(EFI_HII_HANDLE list, EFI_STRING_ID id, const CHAR8* language, const CHAR16* string);
+  EFI_STATUS GetLanguages(EFI_HII_HANDLE list, CHAR8* languages, UINTN* size);
+
+ private:
+  HiiStringTable* Table(FakeHiiDatabase::Record& record, const CHAR8* language) const;
+
+  FakeHiiDatabase& database_;
+  EFI_HII_STRING_PROTOCOL protocol_{};
+  EFI_HANDLE handle_ = nullptr;
+};
