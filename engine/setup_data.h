@@ -45,7 +45,7 @@ inline constexpr UINT16 kSetupTitleStringId = 3;
 inline constexpr UINT16 kVersionLineStringId = 4;
 inline constexpr UINT16 kBannerLineStringId = 22;
 
-// FormSetRow, a row of the form-set table, is one of the parsed layouts.
+// A row of the form-set table: FormSetRow of engine/ifr_records.h.
 
 // A table that starts with a UINT32 count, then as many UINT32 offsets.
 struct CountedTable {
