@@ -56,7 +56,6 @@ void BootSelectedThenOthers() {}                    // replaced by the boot-now 
 void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
 
 // Forms engine (engine/).
-EFI_STATUS ReloadVariableCache(VariableCacheEntry**, const VariableCacheEntry*) { return EFI_SUCCESS; }  // the cache
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
@@ -97,6 +96,21 @@ void SelectEdidNativeMode() {}                                // replaced by the
 void RefreshSecureBootKeyState() {}                           // replaced by the secure-boot state
 void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
+
+// Boot and driver options (boot/bootoptions.cpp): until they are built no
+// option is loaded, so no order entry is marked and no order is converted.
+constinit UINT16 BootDisabledMarker = 0xFFFF;                  // replaced by the boot options
+constinit UINT16 DriverDisabledMarker = 0xFFFF;                // replaced by the boot options
+bool BootOptionsLoaded() { return false; }                    // replaced by the boot options
+std::optional<UINT32> BootOptionAttributes(UINT16) { return std::nullopt; }    // replaced by the boot options
+std::optional<UINT32> DriverOptionAttributes(UINT16) { return std::nullopt; }  // replaced by the boot options
+UINT16 BootOptionCount() { return 0; }                        // replaced by the boot options
+UINT16 DriverOptionCount() { return 0; }                      // replaced by the boot options
+UINT8* SetBootOrderEntry(const void*, UINTN*, UINTN*) { return nullptr; }    // replaced by the boot options
+UINT8* SetDriverOrderEntry(const void*, UINTN*, UINTN*) { return nullptr; }  // replaced by the boot options
+EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
+  return EFI_UNSUPPORTED;  // replaced by the legacy device order
+}
 
 // Board hook functions (boot/board_hooks.cpp).
 void HidePostPromptLine() {}
