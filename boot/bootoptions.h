@@ -10,6 +10,7 @@
 #include <span>
 
 #include "boot/load_option.h"
+#include "engine/boot_upcalls.h"
 #include "platform/owned.h"
 
 // One device of a legacy option's class, filled by the legacy order rebuild.
@@ -129,14 +130,8 @@ const CHAR16* GetBootOptionName(const BootOptionRecord& option);
 bool IsOptionDisabled(const BootOptionRecord& option, bool edited);
 bool IsLegacyDeviceEntryDisabled(const BootOptionRecord& option, UINT16 device, bool edited);
 
-// The converters that the variable cache runs for a write of one entry of
-// the edited boot or driver order: `*value` is the new UINT16, `*offset` the
-// byte offset of the entry, `*size` the list size. They return the whole new
-// list in a new pool block (offset then 0), or NULL when pool is exhausted
-// or the offset lies outside the list.
-UINT8* SetBootOrderEntry(const UINT16* value, UINTN* offset, UINTN* size);
-UINT8* SetDriverOrderEntry(const UINT16* value, UINTN* offset, UINTN* size);
-// The edit itself on a list of `order.size()` entries (pure).
+// The edit of one entry of an edited order (the converters that the variable
+// cache runs, engine/boot_upcalls.h) on a list of `order.size()` entries (pure).
 void ApplyOrderEdit(std::span<UINT16> order, UINTN index, UINT16 value, UINT16 marker);
 
 // " (NNNMB) " for a path through a drive, from its whole disk's size; a new

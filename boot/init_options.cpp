@@ -141,8 +141,7 @@ EFI_STATUS WalkAllVariables(NameMatcher& matcher) {
 // The first "BootOrder" entry alone, for the single-option boot flow.
 EFI_STATUS AddFirstOrderedOption() {
   UINTN size = 0;
-  PoolPtr<UINT8> order(static_cast<UINT8*>(GetVariableCopy(kBootOrderCacheIndex, u"BootOrder", EFI_GLOBAL_VARIABLE,
-                                                             nullptr, &size)));
+  PoolPtr<UINT8> order(GetVariableCopy(kBootOrderCacheIndex, u"BootOrder", &EFI_GLOBAL_VARIABLE, nullptr, &size));
   if (!order) order.Reset(static_cast<UINT8*>(GetVariableAlloc(u"BootOrder", EFI_GLOBAL_VARIABLE, nullptr, &size)));
   auto first = ReadAt<UINT16>(ByteSpan(order.Get(), order ? size : 0), 0);
   if (!first) return EFI_SUCCESS;

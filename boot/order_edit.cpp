@@ -25,16 +25,18 @@ UINT16 CachedEntry(ByteSpan cached, UINTN i, UINT16 marker) {
   return ReadAt<UINT16>(cached, i * sizeof(UINT16)).value_or(marker);
 }
 
-UINT8* EditCachedOrder(UINT32 cacheIndex, UINTN optionCount, UINT16 marker, const UINT16* value, UINTN* offset,
+UINT8* EditCachedOrder(UINT32 cacheIndex, UINTN optionCount, UINT16 marker, const void* value, UINTN* offset,
                        UINTN* size) {
   if (value == nullptr || offset == nullptr || size == nullptr) return nullptr;
+  UINT16 newEntry;
+  __builtin_memcpy(&newEntry, value, sizeof(newEntry));
   const UINTN index = *offset / sizeof(UINT16);
   if (*offset % sizeof(UINT16) != 0 || index >= optionCount) return nullptr;
   PoolPtr<UINT16> order = AllocateZeroed<UINT16>(optionCount);
   if (!order) return nullptr;
   const ByteSpan cached = CachedBytes(cacheIndex);
   for (UINTN i = 0; i < optionCount; ++i) order.Get()[i] = CachedEntry(cached, i, marker);
-  ApplyOrderEdit(std::span<UINT16>(order.Get(), optionCount), index, *value, marker);
+  ApplyOrderEdit(std::span<UINT16>(order.Get(), optionCount), index, newEntry, marker);
   *offset = 0;
   *size = optionCount * sizeof(UINT16);
   return reinterpret_cast<UINT8*>(order.Release());
@@ -68,12 +70,12 @@ void ApplyOrderEdit(std::span<UINT16> order, UINTN index, UINT16 value, UINT16 m
   if (held != order.end() && held != order.begin() + index) *held = old;
 }
 
-UINT8* SetBootOrderEntry(const UINT16* value, UINTN* offset, UINTN* size) {
+UINT8* SetBootOrderEntry(const void* value, UINTN* offset, UINTN* size) {
   return EditCachedOrder(kBootOrderCacheIndex, BootOptions.Boot.Count(), BootOptions.BootDisabledMarker, value,
                          offset, size);
 }
 
-UINT8* SetDriverOrderEntry(const UINT16* value, UINTN* offset, UINTN* size) {
+UINT8* SetDriverOrderEntry(const void* value, UINTN* offset, UINTN* size) {
   return EditCachedOrder(kDriverOrderCacheIndex, BootOptions.Driver.Count(), BootOptions.DriverDisabledMarker, value,
                          offset, size);
 }

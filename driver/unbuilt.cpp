@@ -6,6 +6,9 @@
 #include "boot/driver_health.h"
 #include "boot/drive_security.h"
 #include "boot/legacy_order.h"
+#include "engine/control_callbacks.h"
+#include "engine/control_conditions.h"
+#include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
@@ -65,12 +68,16 @@ void BootSelectedThenOthers() {}                    // replaced by the boot-now 
 void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
 
 // Forms engine (engine/).
-EFI_STATUS ReloadVariableCache(VariableCacheEntry**, const VariableCacheEntry*) { return EFI_SUCCESS; }  // the cache
-void* GetVariableCopy(UINT32, const CHAR16*, const EFI_GUID&, void*, UINTN*) { return nullptr; }  // the cache
-void RefreshCachedVariable(UINT32) {}                   // replaced by the variable cache
-void ReleaseRefreshEventTable() {}                      // replaced by the form-set parser
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
+bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
+EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
+void SaveControlOldValue(const ControlRecord*) {}
+UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) { return 0; }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
+EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
+  return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
+}
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
   return EFI_UNSUPPORTED;  // replaced by the form browser
@@ -115,6 +122,11 @@ void SelectEdidNativeMode() {}                                // replaced by the
 void RefreshSecureBootKeyState() {}                           // replaced by the secure-boot state
 void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
+
+// Legacy device order (boot/legacy_order.cpp).
+EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
+  return EFI_UNSUPPORTED;  // replaced by the legacy device order
+}
 
 // Board hook functions (boot/board_hooks.cpp).
 void HidePostPromptLine() {}

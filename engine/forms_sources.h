@@ -30,6 +30,8 @@ struct FormsSources {
   // A pool copy of the text of the page's package-list device path, or NULL.
   CHAR16* (*pageDevicePathText)(UINT32 pageIndex);
   EFI_UNICODE_COLLATION_PROTOCOL* (*collation)();
+  // The setup data's special-variable row for a vendor GUID, or NULL.
+  const UINT8* (*specialVariableRow)(const EFI_GUID& guid);
 };
 
 extern constinit FormsSources Forms;

@@ -44,12 +44,15 @@ inline constexpr UINT32 kControlRefreshByEvent = 0x00010000;
 inline constexpr UINT32 kControlStandardMap = 0x00020000;
 
 inline constexpr UINT16 kNoDestinationPage = 0xFFFF;
+// The variable index of a question without storage. Index 0 is a real
+// variable (the board's "Setup"), so such a question must never reach it.
+inline constexpr UINT32 kNoStorageVariable = 0xFFFFFFFF;
 
 // The fixed head of a control; the default values follow it (manufacturing,
 // standard, then n entries of {UINT16 default-store id, value}).
 struct ControlRecord {
   UINT64 HiiHandle;
-  UINT32 VariableIndex;  // 0: no storage
+  UINT32 VariableIndex;  // kNoStorageVariable: no storage
   UINT16 QuestionId;     // a RULE's rule id
   UINT16 DevicePathStringId;
   UINT8 DefaultCount;
@@ -61,9 +64,9 @@ struct ControlRecord {
   UINT16 Reserved26;
   UINT32 Flags;
   EFI_STRING_ID HelpStringId;
-  UINT16 Reserved34;
+  UINT16 ListKey;  // non-zero for a list template, shared by its expanded rows
   UINT16 NestedOpcodeCount;
-  UINT16 Reserved38;
+  UINT16 StatementOrdinal;  // 1-based position among the records of its form
   UINT64 Opcode;     // address of the IFR opcode; NULL for check records
   UINT64 Condition;  // address of the outermost enclosing condition, or NULL
   UINT16 StorageWidth;
@@ -76,7 +79,8 @@ static_assert(offsetof(ControlRecord, VariableIndex) == 8 && offsetof(ControlRec
 static_assert(offsetof(ControlRecord, DefaultCount) == 16 && offsetof(ControlRecord, TargetQuestionId) == 18);
 static_assert(offsetof(ControlRecord, Type) == 20 && offsetof(ControlRecord, PageIndex) == 22);
 static_assert(offsetof(ControlRecord, DestinationPage) == 24 && offsetof(ControlRecord, Flags) == 28);
-static_assert(offsetof(ControlRecord, HelpStringId) == 32 && offsetof(ControlRecord, NestedOpcodeCount) == 36);
+static_assert(offsetof(ControlRecord, HelpStringId) == 32 && offsetof(ControlRecord, ListKey) == 34);
+static_assert(offsetof(ControlRecord, NestedOpcodeCount) == 36 && offsetof(ControlRecord, StatementOrdinal) == 38);
 static_assert(offsetof(ControlRecord, Opcode) == 40 && offsetof(ControlRecord, Condition) == 48);
 static_assert(offsetof(ControlRecord, StorageWidth) == 56 && offsetof(ControlRecord, DefaultWidth) == 58);
 static_assert(offsetof(ControlRecord, PromptStringId) == 60);

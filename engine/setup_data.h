@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "engine/ifr_records.h"
 #include "platform/uefi/base.h"
 
 // The subtype GUID that the blob's section data begins with.
@@ -44,13 +45,7 @@ inline constexpr UINT16 kSetupTitleStringId = 3;
 inline constexpr UINT16 kVersionLineStringId = 4;
 inline constexpr UINT16 kBannerLineStringId = 22;
 
-// A row of the form-set table.
-struct FormSetRow {
-  EFI_GUID FormSet;
-  UINT16 Class;
-  UINT16 Subclass;
-};
-static_assert(sizeof(FormSetRow) == 20);
+// A row of the form-set table: FormSetRow of engine/ifr_records.h.
 
 // A table that starts with a UINT32 count, then as many UINT32 offsets.
 struct CountedTable {

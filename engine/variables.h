@@ -1,27 +1,99 @@
 // The variable cache: one entry (buffer, size) per VariableTable entry,
-// read from the variables' stores and edited by every control.
+// read from the variables' stores and edited by every control. Setup edits
+// only the cache; a save writes it back. The stores are UEFI variables or
+// varstores of other drivers (engine/hii_varstore.h). The two default
+// caches have the same shape and are built at every setup entry.
 #pragma once
 
+#include <span>
+
+#include "engine/ifr_records.h"
 #include "platform/uefi/base.h"
 
 struct VariableCacheEntry {
-  UINT8* Buffer;
+  UINT8* Buffer;  // owned pool block; NULL with size 0: not loaded
   UINTN Size;
 };
 
+// Variable indices with a fixed meaning.
+enum class VariableIndex : UINT32 {
+  Setup = 0,
+  Language = 1,
+  UserDefaults = 3,
+  Password = 5,
+  BootOrder = 7,
+  LegacyDevOrder = 8,
+  DynamicPageCount = 18,
+  DriverOrder = 23,
+};
+constexpr UINT32 IndexOf(VariableIndex index) { return static_cast<UINT32>(index); }
+
+// The values last read from the stores; every new cache is copied from it.
+struct VariableSnapshot {
+  VariableCacheEntry* Entries;
+  UINTN Count;
+};
+
+extern constinit VariableCacheEntry* VariableCache;
+extern constinit VariableCacheEntry* StandardDefaultsCache;
+extern constinit VariableCacheEntry* ManufacturingDefaultsCache;
+extern constinit VariableSnapshot Snapshot;
+
+// ValueEditedFlag: a control changed a value. ResetNeededFlag: setup asks
+// for a reset when it ends (values changed in bulk, or saved).
+struct ChangeFlags {
+  UINT8 ValueEditedFlag;
+  UINT8 ResetNeededFlag;
+};
+extern constinit ChangeFlags Changes;
+
+// The variable's record in the live table, or NULL for an index not below
+// the count.
+VariableRecord* VariableRecordAt(UINT32 index);
+
+// Store access. A read returns a new pool buffer, or NULL with size 0; a
+// write refreshes the cache entry from the store it wrote.
+UINT8* ReadVariableFromStore(UINT32 index, UINTN* size);
+EFI_STATUS WriteVariableToStore(UINT32 index, const UINT8* buffer, UINTN size);
+
+// Builds a cache from the snapshot, re-reading the snapshot when it is
+// missing, stale or setup is being entered.
+EFI_STATUS BuildVariableCache(VariableCacheEntry** cache);
 // Rebuilds `*cache` in place from the stores; variables that no store holds
 // start from `source` when one is given.
 EFI_STATUS ReloadVariableCache(VariableCacheEntry** cache, const VariableCacheEntry* source);
-
-extern constinit VariableCacheEntry* VariableCache;
-
+void FreeVariableSnapshot();
 // Frees every entry's buffer, then the cache itself.
 void ReleaseVariableCache();
+void FreeCacheArray(VariableCacheEntry** cache, UINTN count);
 
-// A copy of the cached value of variable `index` when the cache holds one,
-// else a fresh read from its store; `*size` receives its size. The name and
-// GUID are not used. The caller frees the copy.
-void* GetVariableCopy(UINT32 index, const CHAR16* name, const EFI_GUID& vendor, void* unused, UINTN* size);
-// Reloads one cache entry from its store, so that the cache shows what a
-// write outside the cache just stored.
+// Byte access of the controls. Reads zero-fill what the value lacks; writes
+// grow the value. `cache` is any of the three caches.
+EFI_STATUS CopyCacheBytes(bool write, VariableCacheEntry* cache, UINT32 index, UINTN offset, UINTN width, void* buffer);
+EFI_STATUS GetVariableBytes(UINT32 index, UINTN offset, UINTN width, void* out, bool useDefaults);
+EFI_STATUS SetVariableBytes(UINT32 index, UINTN offset, UINTN width, const void* buffer);
+// The same conversion and cache write, without write-through, hook or flag.
+EFI_STATUS SetCachedBytesNoNotify(UINT32 index, UINTN offset, UINTN width, const void* buffer);
+
+void ReloadCacheEntry(VariableCacheEntry& entry, UINT32 index);
 void RefreshCachedVariable(UINT32 index);
+// A pool copy of the cached value: the whole value when `*size` is 0 or
+// larger, else its first `*size` bytes.
+UINT8* GetCachedVariableCopy(UINT32 index, UINTN* size);
+UINT8* GetVariableCopy(UINT32 index, const CHAR16* name, const EFI_GUID* guid, UINT32* attributes, UINTN* size);
+// The variable of varstore id 0xF017, whatever id is asked for.
+inline constexpr UINT32 kFixedVarStoreId = 0xF017;
+VariableRecord* FindVariableByVarStoreId(UINT32 ignored, UINT32* index);
+EFI_STATUS GetPageRecord(UINT32 pageIndex, PageRecord** page);
+bool PageHasFlag10(UINT32 pageIndex);
+
+// The user-defaults image (cache entry 3): a UINT32 count, then records of
+// a 102-byte header and the data. Variables that never belong in it.
+inline constexpr UINT32 kUserDefaultsExcluded[] = {3, 4, 7, 8, 11, 12};
+inline constexpr UINTN kUserDefaultsHeaderSize = 102;
+EFI_STATUS SaveUserDefaults();
+void RestoreUserDefaults();
+
+// Grows the three caches when forms appear at run time; the new variables
+// are read from their stores and their value is the first default.
+EFI_STATUS ResizeVariableCaches(UINT64 removedHandle, UINT32 oldCount);

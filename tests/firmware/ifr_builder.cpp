@@ -240,6 +240,23 @@ IfrBuilder& IfrBuilder::End() {
   return Emit(IfrOpcode::End, {}, false);
 }
 
+IfrBuilder& IfrBuilder::VarStoreNameValue(const EFI_GUID& guid, EFI_VARSTORE_ID id) {
+  return Emit(IfrOpcode::VarStoreNameValue, Join({Le16(id), ifr::GuidBytes(guid)}), false);
+}
+
+IfrBuilder& IfrBuilder::Action(const QuestionSpec& q) { return Question(IfrOpcode::Action, q, Le16(0), false); }
+IfrBuilder& IfrBuilder::Refresh(UINT8 interval) { return Emit(IfrOpcode::Refresh, {interval}, false); }
+
+IfrBuilder& IfrBuilder::ClassGuid(UINT8 kind, UINT16 value) {
+  // The parser reads the kind byte only; any GUID serves.
+  constexpr EFI_GUID kExtension = {0x5D1C2A8E, 0x3B47, 0x4F19, {0x9A, 0x60, 0x1E, 0x7C, 0x44, 0xB2, 0x08, 0xD3}};
+  return Emit(IfrOpcode::Guid, Join({ifr::GuidBytes(kExtension), {kind}, Le16(value)}), false);
+}
+
+IfrBuilder& IfrBuilder::Opcode(IfrOpcode opcode, const ifr::Bytes& operands, bool scope) {
+  return Emit(opcode, operands, scope);
+}
+
 IfrBuilder& IfrBuilder::Raw(const ifr::Bytes& bytes) {
   Append(bytes_, bytes);
   return *this;

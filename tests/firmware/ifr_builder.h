@@ -108,7 +108,15 @@ class IfrBuilder {
   IfrBuilder& Value(const ifr::Expr& e);
   IfrBuilder& Rule(UINT8 ruleId, const ifr::Expr& e);
 
+  IfrBuilder& VarStoreNameValue(const EFI_GUID& guid, EFI_VARSTORE_ID id);
+  IfrBuilder& Action(const QuestionSpec& q);
+  IfrBuilder& Refresh(UINT8 interval);
+  // A GUID opcode of the form-set class (kind 3) or subclass (kind 4).
+  IfrBuilder& ClassGuid(UINT8 kind, UINT16 value);
+
   IfrBuilder& End();
+  // Any opcode from its operands, with its real length.
+  IfrBuilder& Opcode(IfrOpcode opcode, const ifr::Bytes& operands = {}, bool scope = false);
   IfrBuilder& Raw(const ifr::Bytes& bytes);
 
   // Where the next opcode will start, to find it again in the built bytes.

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "engine/engine.h"
+#include "engine/variables.h"
 #include "platform/uefi/unicode_collation.h"
 
 namespace {
@@ -54,6 +55,8 @@ BootTest::BootTest() {
 void BootTest::TearDown() {
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();
+  ReleaseVariableCache();
+  FreeVariableSnapshot();
   FirmwareTest::TearDown();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/console_notify.h"
 #include "engine/engine.h"
 #include "engine/setup_data.h"
+#include "engine/variables.h"
 #include "tests/firmware/firmware_test.h"
 
 class EngineTest : public FirmwareTest {
@@ -22,6 +23,9 @@ class EngineTest : public FirmwareTest {
 
   // What a started engine keeps until the image ends.
   void ReleaseImageLifetimeState() {
+    // The cache is counted by the variable table inside the blob.
+    ReleaseVariableCache();
+    FreeVariableSnapshot();
     if (StaticSetup.Blob != nullptr) IgnoreStatus(fake.BootServices()->FreePool(StaticSetup.Blob - sizeof(EFI_GUID)));
     StaticSetup.Blob = nullptr;
     for (ConsoleNotifyRow* const* row = ConsoleNotifyRows(); *row != nullptr; ++row) CloseEventAndClear(&(*row)->Event);
@@ -35,6 +39,8 @@ class EngineTest : public FirmwareTest {
     EngineHiiHandle = nullptr;
     SetupData = {};
     StaticSetup = {};
+    VariableCache = nullptr;
+    Snapshot = {};
     Console = {};
     for (ConsoleNotifyRow* const* row = ConsoleNotifyRows(); *row != nullptr; ++row) {
       ConsoleNotifyRow& r = **row;

@@ -96,6 +96,12 @@ struct ModelSources {
   static inline EFI_UNICODE_COLLATION_PROTOCOL collation{nullptr, MetaiMatch, Lower, Upper, nullptr, nullptr,
                                                          nullptr};
   static EFI_UNICODE_COLLATION_PROTOCOL* Collation() { return M().withCollation_ ? &collation : nullptr; }
+  static const UINT8* SpecialRow(const EFI_GUID& guid) {
+    for (const auto& [g, row] : M().specialRows_) {
+      if (g == guid) return row.data();
+    }
+    return nullptr;
+  }
 };
 
 void FormsModelTest::SetUp() {
@@ -107,7 +113,7 @@ void FormsModelTest::SetUp() {
   Forms = {ModelSources::PageRecordAt, ModelSources::PageControl,  ModelSources::FormSetGuid,
            ModelSources::Variable,     ModelSources::VariableBytes, ModelSources::BytesFrom,
            ModelSources::GetString,    ModelSources::NewString,     ModelSources::DevicePathText,
-           ModelSources::Collation};
+           ModelSources::Collation,    ModelSources::SpecialRow};
 }
 
 void FormsModelTest::TearDown() {

@@ -43,6 +43,7 @@ class FormsModelTest : public ::testing::Test {
   std::map<UINT32, std::vector<UINT8>> variables_;
   std::map<EFI_STRING_ID, std::u16string> strings_;
   std::map<UINT32, std::u16string> devicePaths_;
+  std::vector<std::pair<EFI_GUID, std::vector<UINT8>>> specialRows_;
   std::vector<UINT8> ifr_;
   bool withCollation_ = true;
   EFI_STRING_ID nextString_ = 0x100;

@@ -19,19 +19,27 @@ struct HiiStandIns {
   EFI_HII_CONFIG_ROUTING_PROTOCOL routing{};
 };
 
-// A blob with every table present and empty.
+// A blob with every table present and empty, but for one variable that no
+// store holds: the engine cannot run without variables.
 std::vector<UINT8> EmptySetupData() {
   SetupDataHeader header{};
   const UINT32 tables = sizeof(SetupDataHeader);
   header.ScreenStringsOffset = tables;
   header.PageTableOffset = tables + 16;
   header.ControlAreaOffset = tables + 20;
-  header.VariableTableOffset = tables + 20;
+  header.VariableTableOffset = tables + 36;
   header.FormSetMatchTableOffset = tables + 24;
   header.SpecialVariableTableOffset = tables + 24;
   header.FormSetTableOffset = tables + 28;
-  std::vector<UINT8> blob(tables + 32, 0);
+  constexpr UINT32 kRecordOffset = 8;  // from the variable table, keeps the record 8-byte aligned
+  VariableRecord record{};
+  record.StoreFlags = kVariableUefi;
+  std::ranges::copy(std::u16string_view(u"Setup"), record.Name);
+  std::vector<UINT8> blob(header.VariableTableOffset + kRecordOffset + sizeof record, 0);
   __builtin_memcpy(blob.data(), &header, sizeof header);
+  const UINT32 variables[] = {1, kRecordOffset};
+  __builtin_memcpy(blob.data() + header.VariableTableOffset, variables, sizeof variables);
+  __builtin_memcpy(blob.data() + header.VariableTableOffset + kRecordOffset, &record, sizeof record);
   return blob;
 }
 

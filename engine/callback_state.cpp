@@ -1,0 +1,3 @@
+#include "engine/callback_state.h"
+
+constinit CallbackState Callbacks = {};

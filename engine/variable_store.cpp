@@ -1,0 +1,77 @@
+// Which store holds a variable, and the reads and writes of that store.
+#include "engine/engine.h"
+#include "engine/hii_varstore.h"
+#include "engine/ifr_access.h"
+#include "engine/setup_data.h"
+#include "engine/variables.h"
+
+namespace {
+
+constexpr UINT32 kDefaultVariableAttributes = 7;  // non-volatile, boot-service and runtime access
+
+}  // namespace
+
+VariableRecord* VariableRecordAt(UINT32 index) {
+  CountedTable* table = SetupData.VariableTable;
+  if (table == nullptr || index >= table->Count) return nullptr;
+  return reinterpret_cast<VariableRecord*>(reinterpret_cast<UINT8*>(table) + table->Offsets[index]);
+}
+
+UINT8* ReadVariableFromStore(UINT32 index, UINTN* size) {
+  *size = 0;
+  VariableRecord* record = VariableRecordAt(index);
+  if (record == nullptr) return nullptr;
+  if ((record->StoreFlags & kVariableCacheOnly) != 0) {
+    if (VariableCache == nullptr || VariableCache[index].Size == 0 || VariableCache[index].Buffer == nullptr) {
+      return nullptr;
+    }
+    auto* copy = static_cast<UINT8*>(EngineAllocatePool(VariableCache[index].Size));
+    if (copy == nullptr) return nullptr;
+    __builtin_memcpy(copy, VariableCache[index].Buffer, VariableCache[index].Size);
+    *size = VariableCache[index].Size;
+    return copy;
+  }
+  if (IsNvramVariable(index, *record)) {
+    if (record->Attributes == 0) record->Attributes = kDefaultVariableAttributes;
+    CHAR16 name[kVariableNameChars + 1] = {};
+    __builtin_memcpy(name, record->Name, sizeof(record->Name));
+    return static_cast<UINT8*>(GetVariableAlloc(name, record->Guid, &record->Attributes, size));
+  }
+  UINT8* buffer = nullptr;
+  if (EFI_ERROR(ReadHiiVarStore(*record, &buffer, 0, record->Size))) return nullptr;
+  *size = record->Size;
+  return buffer;
+}
+
+EFI_STATUS WriteVariableToStore(UINT32 index, const UINT8* buffer, UINTN size) {
+  VariableRecord* record = VariableRecordAt(index);
+  if (buffer == nullptr || record == nullptr) return EFI_INVALID_PARAMETER;
+  if ((record->StoreFlags & kVariableNeverWritten) == 0) {
+    EFI_STATUS status;
+    if (IsNvramVariable(index, *record)) {
+      CHAR16 name[kVariableNameChars + 1] = {};
+      __builtin_memcpy(name, record->Name, sizeof(record->Name));
+      status = EngineServices.RuntimeServices->SetVariable(name, &record->Guid, record->Attributes, size, buffer);
+    } else {
+      status = WriteHiiVarStore(*record, buffer, size);
+    }
+    if (EFI_ERROR(status)) return status;
+  }
+  RefreshCachedVariable(index);
+  return EFI_SUCCESS;
+}
+
+void ReloadCacheEntry(VariableCacheEntry& entry, UINT32 index) {
+  UINTN size = 0;
+  UINT8* fresh = ReadVariableFromStore(index, &size);
+  if (fresh == nullptr) return;
+  IgnoreStatus(FreePoolAndClear(&entry.Buffer));
+  entry.Buffer = fresh;
+  entry.Size = size;
+}
+
+void RefreshCachedVariable(UINT32 index) {
+  if (VariableCache == nullptr) IgnoreStatus(BuildVariableCache(&VariableCache));
+  if (VariableCache == nullptr || index >= VariableCount()) return;
+  ReloadCacheEntry(VariableCache[index], index);
+}
