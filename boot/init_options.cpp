@@ -188,7 +188,9 @@ OptionVariableName FormatOptionVariableName(bool driver, UINT16 number) {
   return name;
 }
 
-EFI_STATUS InitBootOptions() {
+namespace {
+
+EFI_STATUS LoadBootOptionModel(bool singleOption) {
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();
   BootOptions.BootDisabledMarker = 0xFFFF;
@@ -197,7 +199,7 @@ EFI_STATUS InitBootOptions() {
   const EFI_STATUS located = LocateUnicodeCollation(&matcher.collation);
   if (EFI_ERROR(located)) return located;
   ClearBootHotKeys();
-  const bool singleOption = ReadsSingleOptionFlow();
+  BootOptions.SingleOptionOnly = singleOption;
   const EFI_STATUS status = singleOption ? AddFirstOrderedOption() : WalkAllVariables(matcher);
   BootOptions.BootDisabledMarker = LowestFreeMarker(BootOptions.Boot);
   BootOptions.DriverDisabledMarker = LowestFreeMarker(BootOptions.Driver);
@@ -210,3 +212,8 @@ EFI_STATUS InitBootOptions() {
   }
   return status;
 }
+
+}  // namespace
+
+EFI_STATUS InitBootOptions() { return LoadBootOptionModel(ReadsSingleOptionFlow()); }
+EFI_STATUS InitAllBootOptions() { return LoadBootOptionModel(false); }

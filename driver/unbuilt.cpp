@@ -5,7 +5,9 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
+#include "boot/handshake.h"
 #include "boot/legacy_order.h"
+#include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
 #include "engine/dynamic_pages.h"
@@ -29,6 +31,10 @@ constinit UINT32 ScreenColumns = 80;                               // replaced b
 constinit UINT32 ScreenRows = 25;                                  // replaced by the text screen's own
 constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;  // replaced by the console start
 void ClearGraphicsScreen() {}                                      // replaced by the text screen
+bool QuietBootActive() { return false; }                           // replaced by the console start
+void SetQuietBoot(bool) {}                                         // replaced by the console start
+void ShowPostTextScreen() {}                                       // replaced by the text POST screen
+void ResetPostMessageArea() {}                                     // replaced by the console start
 void InvalidateTextScreen() {}                                     // replaced by the text screen
 constinit ScreenSize LastLogoScreenSize = {0, 0};                  // replaced by the logo screen
 void SelectClosestGopMode(UINT32, UINT32) {}                       // replaced by the graphics-output helpers
@@ -36,7 +42,7 @@ void CreateProgressBarRecord() {}                                  // replaced b
 void EndTextModeApplication() {}                                   // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = [] { return EFI_UNSUPPORTED; },
+      .RunPostToBootFlow = PostManagerHandshake,
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
       .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
       .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
@@ -68,6 +74,8 @@ void BootSelectedThenOthers() {}         // replaced by the boot-now popup
 void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
+EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
+EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
@@ -90,9 +98,6 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHA
 }
 
 // POST flow (boot/).
-constinit UINT32 PostBootFlowCode = 0;            // replaced by the POST-to-boot flow
-void ClearBootHotKeys() {}                        // replaced by the hot keys
-void AddBootHotKey(const CHAR16*) {}              // replaced by the hot keys
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
 void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
@@ -107,10 +112,8 @@ EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EF
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void InvalidateBgrt() {}                                           // replaced by the sign-on and logo
-void InitPostScreenDefaults() {}                                   // replaced by the hot keys
-UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }               // replaced by the hot keys
-void PollPostKeys(UINT64, UINT64) {}                               // replaced by the hot keys
-void CancelBootWaitTimer() {}                                      // replaced by the hot keys
+void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
+UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
