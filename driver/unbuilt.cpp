@@ -17,6 +17,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/upcalls.h"
 #include "textui/logo_screen.h"
 #include "textui/postmanager.h"
 #include "textui/screen.h"
@@ -80,6 +81,7 @@ void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced b
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 void SaveControlOldValue(const ControlRecord*) {}
 UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
@@ -157,3 +159,6 @@ void SendAtaSetFeaturesBeforeReset() {}
 void SelectCpuPageFamily17Model00() {}
 void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
+
+// Graphical front end (frontend/).
+void ShowRequestedPage() {}  // replaced by the front end's page requests
