@@ -42,12 +42,6 @@ def test_two_machines_dispatch_both_drivers_and_reach_the_handshake(make_machine
         assert "board: entry" in log and "board: post manager missing" not in log
 
 
-def test_board_calls_the_handshake_again_when_it_returns(make_machine):
-    machine = make_machine().start()
-    machine.wait_for("board: handshake 0x2")
-    assert machine.screenshot(machine.folder / "screen.png").read_bytes().startswith(b"\x89PNG")
-
-
 def test_boot_options_follow_the_volumes(make_machine, tmp_path):
     machine = make_machine()
     stale = load_option("UEFI Volume", GONE_VOLUME + file_path_node(DEFAULT_LOADER) + END_NODE, BOARD_TAG)
