@@ -1,5 +1,6 @@
 // Which store holds a variable, and the reads and writes of that store.
 #include "engine/engine.h"
+#include "engine/forms_sources.h"
 #include "engine/hii_varstore.h"
 #include "engine/ifr_access.h"
 #include "engine/setup_data.h"
@@ -74,4 +75,9 @@ void RefreshCachedVariable(UINT32 index) {
   if (VariableCache == nullptr) IgnoreStatus(BuildVariableCache(&VariableCache));
   if (VariableCache == nullptr || index >= VariableCount()) return;
   ReloadCacheEntry(VariableCache[index], index);
+}
+
+void BindVariableSources() {
+  Forms.variableRecord = [](UINT32 index) -> const VariableRecord* { return VariableRecordAt(index); };
+  Forms.variableBytes = GetVariableBytes;
 }

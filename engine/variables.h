@@ -97,3 +97,6 @@ void RestoreUserDefaults();
 // Grows the three caches when forms appear at run time; the new variables
 // are read from their stores and their value is the first default.
 EFI_STATUS ResizeVariableCaches(UINT64 removedHandle, UINT32 oldCount);
+
+// Points the IFR readers' variable sources at the live table and cache.
+void BindVariableSources();

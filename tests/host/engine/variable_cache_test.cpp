@@ -31,6 +31,11 @@ TEST_F(VariablesTest, CacheLoadsFromStoresAndEditsStayInIt) {
   EXPECT_EQ(fake.Variables().Writes(), writes);
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(Changes.ValueEditedFlag, 1);
+  // The IFR readers see the edit through their source.
+  BindVariableSources();
+  UINT8 seen = 0;
+  ASSERT_EQ(Forms.variableBytes(kSetup, 1, 1, &seen, false), EFI_SUCCESS);
+  EXPECT_EQ(seen, 0x55);
 
   const Bytes setup = Cached(kSetup);
   ASSERT_EQ(WriteVariableToStore(kSetup, setup.data(), setup.size()), EFI_SUCCESS);
