@@ -20,13 +20,18 @@ std::optional<NvarHeader> HeaderAt(UINTN at, const NvarStoreDescriptor& store) {
   const ByteSpan bytes = store.Area.subspan(at, kNvarHeaderSize);
   if (!std::equal(std::begin(kNvarSignature), std::end(kNvarSignature), bytes.begin())) return std::nullopt;
   const UINT32 link = bytes[kLinkOffset] | (bytes[kLinkOffset + 1] << 8) | (bytes[kLinkOffset + 2] << 16);
-  return NvarHeader{*ReadAt<UINT16>(bytes, kSizeOffset), link, bytes[kAttributesOffset]};
+  return NvarHeader{ReadAt<UINT16>(bytes, kSizeOffset).value_or(0), link, bytes[kAttributesOffset]};
+}
+
+// The header of a record already known to be usable.
+NvarHeader UsableHeader(UINTN at, const NvarStoreDescriptor& store) {
+  return HeaderAt(at, store).value_or(NvarHeader{});
 }
 
 // The size of the extended header at the end of the record, 0 without one.
 std::optional<UINTN> ExtendedSize(ByteSpan record, UINT8 attributes) {
   if ((attributes & kNvarExtendedHeader) == 0) return 0;
-  const UINT16 e = *ReadAt<UINT16>(record, record.size() - sizeof(UINT16));
+  const UINT16 e = ReadAt<UINT16>(record, record.size() - sizeof(UINT16)).value_or(0);
   // The extended attributes byte and the size itself, inside the record.
   if (e < 1 + sizeof(UINT16) || e > record.size() - kNvarHeaderSize) return std::nullopt;
   return e;
@@ -71,7 +76,9 @@ std::optional<NvarLayout> LayoutOf(UINTN at, const NvarStoreDescriptor& store) {
   const auto h = HeaderAt(at, store);
   if (!h) return std::nullopt;
   const ByteSpan record = RecordBytes(at, *h, store);
-  const UINTN limit = record.size() - *ExtendedSize(record, h->attributes);
+  const auto extended = ExtendedSize(record, h->attributes);
+  if (!extended) return std::nullopt;
+  const UINTN limit = record.size() - *extended;
   const auto name = NameOffset(h->attributes);
   if (!name) return NvarLayout{kNvarHeaderSize, limit - kNvarHeaderSize};
   if (*name > limit) return std::nullopt;
@@ -84,8 +91,8 @@ std::optional<NvarLayout> LayoutOf(UINTN at, const NvarStoreDescriptor& store) {
 }
 
 bool IsListed(UINTN at, const NvarStoreDescriptor& store) {
-  const auto h = HeaderAt(at, store);
-  return (h->attributes & kNvarValid) != 0 && (h->attributes & kNvarDataOnly) == 0;
+  const NvarHeader h = UsableHeader(at, store);
+  return (h.attributes & kNvarValid) != 0 && (h.attributes & kNvarDataOnly) == 0;
 }
 
 std::optional<EFI_GUID> GuidOf(UINTN at, ByteSpan record, UINT8 attributes, const NvarStoreDescriptor& store) {
@@ -131,7 +138,7 @@ std::optional<UINTN> ScanNvarRecords(UINTN at, const NvarStoreDescriptor& store)
   while (at < store.End) {
     if (IsNvarRecordUsable(at, store)) {
       if (IsListed(at, store)) return at;
-      at += HeaderAt(at, store)->size;
+      at += UsableHeader(at, store).size;
       continue;
     }
     const auto size = ReadAt<UINT16>(store.Area.first(store.End), at + kSizeOffset);
@@ -150,18 +157,18 @@ std::optional<UINTN> FirstNvarRecord(const NvarStoreDescriptor& store) {
 
 std::optional<UINTN> NextNvarRecord(UINTN at, const NvarStoreDescriptor& store) {
   if (!IsNvarRecordUsable(at, store)) return std::nullopt;
-  return ScanNvarRecords(at + HeaderAt(at, store)->size, store);
+  return ScanNvarRecords(at + UsableHeader(at, store).size, store);
 }
 
 std::optional<UINTN> MatchNvarRecord(UINTN at, std::u16string_view name, const EFI_GUID& guid,
                                      const NvarStoreDescriptor& store) {
   if (!IsNvarRecordUsable(at, store)) return std::nullopt;
-  const auto h = HeaderAt(at, store);
+  const NvarHeader h = UsableHeader(at, store);
   const auto layout = LayoutOf(at, store);
-  const auto nameAt = NameOffset(h->attributes);
+  const auto nameAt = NameOffset(h.attributes);
   if (!layout || !nameAt) return std::nullopt;
-  const ByteSpan record = RecordBytes(at, *h, store);
-  const bool ascii = (h->attributes & kNvarAsciiName) != 0;
+  const ByteSpan record = RecordBytes(at, h, store);
+  const bool ascii = (h.attributes & kNvarAsciiName) != 0;
   const UINTN unit = ascii ? 1 : sizeof(CHAR16);
   const UINTN length = layout->dataOffset - *nameAt;
   if (length / unit != name.size() + 1) return std::nullopt;
@@ -170,7 +177,7 @@ std::optional<UINTN> MatchNvarRecord(UINTN at, std::u16string_view name, const E
     const CHAR16 c = ascii ? record[p] : static_cast<CHAR16>(record[p] | (record[p + 1] << 8));
     if (c != name[i]) return std::nullopt;
   }
-  const auto recordGuid = GuidOf(at, record, h->attributes, store);
+  const auto recordGuid = GuidOf(at, record, h.attributes, store);
   if (!recordGuid || !(*recordGuid == guid)) return std::nullopt;
   return length;
 }
@@ -187,9 +194,9 @@ std::optional<ByteSpan> GetNvarData(UINTN at, const NvarStoreDescriptor& store) 
   if (!IsNvarRecordUsable(at, store)) return std::nullopt;
   // Links only point forward (a link is at least its record's size), so the
   // chain ends.
-  for (auto h = HeaderAt(at, store); h->link != kNvarLastLink; h = HeaderAt(at, store)) {
-    if (!IsNvarRecordUsable(at + h->link, store)) break;
-    at += h->link;
+  for (NvarHeader h = UsableHeader(at, store); h.link != kNvarLastLink; h = UsableHeader(at, store)) {
+    if (!IsNvarRecordUsable(at + h.link, store)) break;
+    at += h.link;
   }
   const auto layout = LayoutOf(at, store);
   if (!layout) return std::nullopt;
