@@ -95,7 +95,8 @@ EFI_STATUS SaveUserDefaults();
 void RestoreUserDefaults();
 
 // Grows the three caches when forms appear at run time; the new variables
-// are read from their stores and their value is the first default.
+// (from index `oldCount` on) are read from their stores and their value is
+// also their default. The page steps of a run-time change are not done here.
 EFI_STATUS ResizeVariableCaches(UINT64 removedHandle, UINT32 oldCount);
 
 // Points the IFR readers' variable sources at the live table and cache.
