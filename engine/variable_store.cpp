@@ -38,6 +38,8 @@ UINT8* ReadVariableFromStore(UINT32 index, UINTN* size) {
     __builtin_memcpy(name, record->Name, sizeof(record->Name));
     return static_cast<UINT8*>(GetVariableAlloc(name, record->Guid, &record->Attributes, size));
   }
+  // A varstore of unknown size has nothing to ask for.
+  if (record->Size == 0) return nullptr;
   UINT8* buffer = nullptr;
   if (EFI_ERROR(ReadHiiVarStore(*record, &buffer, 0, record->Size))) return nullptr;
   *size = record->Size;

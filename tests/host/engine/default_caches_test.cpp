@@ -98,6 +98,30 @@ TEST_F(DefaultsTest, ChainedStdDefaultsOverrideTheFormsAndABadChecksumIsIgnored)
   EXPECT_EQ(Standard(2), Bytes());
 }
 
+TEST_F(DefaultsTest, AnImageRecordWithABadChecksumLeavesTheFormsDefault) {
+  NvarBuilder image;
+  image.Add(u"Setup", kSetupGuid, Bytes(8, 1), {.checksum = true, .badChecksum = true});
+  fake.Variables().Put(u"StdDefaults", kDefaultsImageGuid, image.Build());
+  ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  EXPECT_EQ(Standard(kSetup), (Bytes{0, 0, 0x22, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DefaultsTest, PagesAndTheFixedVarStoreAreFoundByPosition) {
+  PageRecord* page = nullptr;
+  ASSERT_EQ(GetPageRecord(0, &page), EFI_SUCCESS);
+  EXPECT_EQ(page->ControlCount, 3u);
+  EXPECT_EQ(GetPageRecord(1, &page), EFI_INVALID_PARAMETER);
+  EXPECT_FALSE(PageHasFlag10(0));
+  page->Flags |= kPageModal;
+  EXPECT_TRUE(PageHasFlag10(0));
+
+  UINT32 index = 0;
+  EXPECT_EQ(FindVariableByVarStoreId(1, &index), nullptr);
+  At(9).VarStoreId = kFixedVarStoreId;
+  EXPECT_EQ(FindVariableByVarStoreId(1, &index), &At(9));
+  EXPECT_EQ(index, 9u);
+}
+
 TEST_F(DefaultsTest, PasswordsSurviveTheDefaultsImage) {
   Bytes stored(81, 'P');
   stored[80] = 1;
