@@ -3,7 +3,17 @@
 // What the hook table registers from here is declared below.
 #pragma once
 
+#include "boot/launch.h"
 #include "engine/hooks.h"
+
+// The boot-flow code of this POST ("BootFlow"); kBootFlowHandoff hands every
+// launch to the platform.
+extern constinit UINT32 PostBootFlowCode;
+inline constexpr UINT32 kBootFlowHandoff = 7;
+
+// The boot hot-key table that the Key#### variables fill.
+void ClearBootHotKeys();
+void AddBootHotKey(const CHAR16* keyVariableName);
 
 // Hot keys and actions.
 void InitPostScreenDefaults();
@@ -25,6 +35,12 @@ void InstallPostStateProtocol();
 void InstallSetupServicesProtocol();
 
 // Sign-on and logo.
+// Tells the user why an image was refused (security violations and access
+// denials only) or why a legacy boot failed.
+void ShowImageLoadDeniedMessage(EFI_STATUS status);
+void ShowSecurityViolationMessage(EFI_STATUS status);
+// Takes the logo's BGRT table away before a legacy boot.
+void RemoveBgrt();
 void ShowLogoAndPrompt();
 void ShowHiResPromptImage();
 void SelectEdidNativeMode();

@@ -30,7 +30,10 @@ else()
   target_link_libraries(norv_lzma INTERFACE LibLZMA::LibLZMA)
 endif()
 
-# uthash is one header from uthash-dev, the same in both builds.
-find_path(NORV_UTHASH_INCLUDE uthash.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# uthash is one header from uthash-dev, the same in both builds. It is copied
+# into a folder of its own, so that the firmware build does not search the
+# host's system headers for it.
+find_file(NORV_UTHASH_HEADER uthash.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+configure_file(${NORV_UTHASH_HEADER} ${NORV_GENERATED_DIR}/uthash/uthash.h COPYONLY)
 add_library(norv_uthash INTERFACE)
-target_include_directories(norv_uthash SYSTEM INTERFACE ${NORV_UTHASH_INCLUDE})
+target_include_directories(norv_uthash SYSTEM INTERFACE ${NORV_GENERATED_DIR}/uthash)

@@ -13,6 +13,11 @@ function(norv_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${NORV_GENERATED_DIR})
   target_compile_options(${name} PRIVATE ${NORV_WARNINGS})
+  # The driver is never unloaded and nothing runs constructors for it: every
+  # global is constant-initialised and needs no destructor, in both builds.
+  if(NOT name MATCHES "^norv_(fake|firmware_test)$")
+    target_compile_options(${name} PRIVATE -Wglobal-constructors -Wexit-time-destructors)
+  endif()
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   endif()

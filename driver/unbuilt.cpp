@@ -3,7 +3,11 @@
 #include "boot/board_hooks.h"
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
+#include "boot/driver_health.h"
+#include "boot/drive_security.h"
+#include "boot/legacy_order.h"
 #include "engine/control_callbacks.h"
+#include "engine/control_conditions.h"
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
@@ -11,7 +15,9 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "textui/logo_screen.h"
 #include "textui/postmanager.h"
+#include "textui/screen.h"
 
 // Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
 constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
@@ -19,6 +25,13 @@ EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced b
 void InitConsoleAndSignOn() {}                                      // replaced by the console start
 void CompleteConsoleInit() {}                                       // replaced by the console start
 void LocateGraphicsOutput() {}                                      // replaced by the graphics-output helpers
+constinit UINT32 ScreenColumns = 80;                                // replaced by the text screen's own
+constinit UINT32 ScreenRows = 25;                                   // replaced by the text screen's own
+constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;   // replaced by the console start
+void ClearGraphicsScreen() {}                                       // replaced by the text screen
+void InvalidateTextScreen() {}                                      // replaced by the text screen
+constinit ScreenSize LastLogoScreenSize = {0, 0};                   // replaced by the logo screen
+void SelectClosestGopMode(UINT32, UINT32) {}                        // replaced by the graphics-output helpers
 void CreateProgressBarRecord() {}                                   // replaced by the progress bar
 void EndTextModeApplication() {}                                    // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced by the post-manager services
@@ -60,7 +73,8 @@ EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by 
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-void SaveControlOldValue(const ControlRecord*) {}  // replaced by the ConfigAccess callbacks
+void SaveControlOldValue(const ControlRecord*) {}
+UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) { return 0; }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
 EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
 }
@@ -74,6 +88,20 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHA
 }
 
 // POST flow (boot/).
+constinit UINT32 PostBootFlowCode = 0;                        // replaced by the POST-to-boot flow
+void ClearBootHotKeys() {}                                    // replaced by the hot keys
+void AddBootHotKey(const CHAR16*) {}                          // replaced by the hot keys
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}                // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}              // replaced by the sign-on and logo
+void RemoveBgrt() {}                                          // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                            // replaced by the drive security
+EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
+EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }     // replaced by the legacy order
+EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void InvalidateBgrt() {}                                      // replaced by the sign-on and logo
 void InitPostScreenDefaults() {}                              // replaced by the hot keys
 UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }          // replaced by the hot keys
@@ -95,17 +123,7 @@ void RefreshSecureBootKeyState() {}                           // replaced by the
 void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
 
-// Boot and driver options (boot/bootoptions.cpp): until they are built no
-// option is loaded, so no order entry is marked and no order is converted.
-constinit UINT16 BootDisabledMarker = 0xFFFF;                  // replaced by the boot options
-constinit UINT16 DriverDisabledMarker = 0xFFFF;                // replaced by the boot options
-bool BootOptionsLoaded() { return false; }                    // replaced by the boot options
-std::optional<UINT32> BootOptionAttributes(UINT16) { return std::nullopt; }    // replaced by the boot options
-std::optional<UINT32> DriverOptionAttributes(UINT16) { return std::nullopt; }  // replaced by the boot options
-UINT16 BootOptionCount() { return 0; }                        // replaced by the boot options
-UINT16 DriverOptionCount() { return 0; }                      // replaced by the boot options
-UINT8* SetBootOrderEntry(const void*, UINTN*, UINTN*) { return nullptr; }    // replaced by the boot options
-UINT8* SetDriverOrderEntry(const void*, UINTN*, UINTN*) { return nullptr; }  // replaced by the boot options
+// Legacy device order (boot/legacy_order.cpp).
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }

@@ -4,6 +4,6 @@
 #include "engine/ifr_records.h"
 
 // Gives a new page the slot of a removed one; false when none fits.
-bool ReuseRemovedPage(const PageRecord &page, UINTN size);
+bool ReuseRemovedPage(const PageRecord& page, UINTN size);
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();

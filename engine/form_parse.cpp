@@ -56,7 +56,7 @@ bool IsQuestionOpcode(IfrOpcode kind) {
 }
 
 // Where a record finds its prompt and help.
-void ReadStrings(ByteSpan op, ControlRecord &c) {
+void ReadStrings(ByteSpan op, ControlRecord& c) {
   const IfrOpcode kind = KindOf(op);
   const bool question = IsQuestionOpcode(kind) || kind == ResetButton;
   if (question || kind == Subtitle || kind == Text) c.PromptStringId = Field<UINT16>(op, kIfrPromptOffset);
@@ -98,22 +98,22 @@ bool StepsOver(ByteSpan op, ByteSpan scope) {
 }
 
 struct FormWalk {
-  FormSetParse &fs;
-  GrowBuffer &page;
+  FormSetParse& fs;
+  GrowBuffer& page;
   bool checkPass;
-  const UINT8 *condition = nullptr;  // outermost open condition on the form
+  const UINT8* condition = nullptr;  // outermost open condition on the form
   GrowBuffer scopes{64, 64};         // per open scope: 1 when it is a condition
   bool failed = false;
 };
 
-void FillDefaults(UINT8 *record, UINTN width, const QuestionScan &scan, UINTN count) {
+void FillDefaults(UINT8* record, UINTN width, const QuestionScan& scan, UINTN count) {
   const UINTN copied = width < kMaximumDefaultWidth ? width : kMaximumDefaultWidth;
-  UINT8 *at = record + sizeof(ControlRecord);
+  UINT8* at = record + sizeof(ControlRecord);
   __builtin_memcpy(at, scan.manufacturing, copied);
   __builtin_memcpy(at + width, scan.standard, copied);
   at += 2 * width;
   for (UINTN i = 0; i < count; ++i, at += 2 + width) {
-    const DefaultEntry &e = scan.Entry(i);
+    const DefaultEntry& e = scan.Entry(i);
     __builtin_memcpy(at, &e.id, sizeof(e.id));
     const UINTN present = e.width < copied ? e.width : copied;
     __builtin_memcpy(at + 2, e.value, present);
@@ -121,9 +121,9 @@ void FillDefaults(UINT8 *record, UINTN width, const QuestionScan &scan, UINTN co
 }
 
 // Builds, registers and appends the record of one opcode.
-EFI_STATUS RecordControl(FormWalk &w, ByteSpan op, ByteSpan scope, ControlType type) {
-  FormSetParse &fs = w.fs;
-  const UINT8 *condition = (fs.formSetCondition != nullptr && !w.checkPass) ? fs.formSetCondition : w.condition;
+EFI_STATUS RecordControl(FormWalk& w, ByteSpan op, ByteSpan scope, ControlType type) {
+  FormSetParse& fs = w.fs;
+  const UINT8* condition = (fs.formSetCondition != nullptr && !w.checkPass) ? fs.formSetCondition : w.condition;
   if (type == ControlType::InconsistentCheck || type == ControlType::NoSubmitCheck) condition = w.condition;
   QuestionScan scan;
   UINTN count = ScanQuestionScope(fs, scope, condition, w.checkPass, scan);
@@ -132,7 +132,7 @@ EFI_STATUS RecordControl(FormWalk &w, ByteSpan op, ByteSpan scope, ControlType t
   const UINTN size = ControlRecordSize(width, count);
   PoolPtr<UINT8> block = AllocateZeroed<UINT8>(size);
   if (!block) return EFI_OUT_OF_RESOURCES;
-  auto &c = *reinterpret_cast<ControlRecord *>(block.Get());
+  auto& c = *reinterpret_cast<ControlRecord*>(block.Get());
   c.HiiHandle = fs.HandleValue();
   c.VariableIndex = scan.variableIndex;
   c.DevicePathStringId = scan.devicePath;
@@ -175,14 +175,14 @@ EFI_STATUS RecordControl(FormWalk &w, ByteSpan op, ByteSpan scope, ControlType t
 }
 
 // Opens a scope; a condition becomes the form's condition when none is open.
-bool OpenScope(FormWalk &w, ByteSpan op) {
+bool OpenScope(FormWalk& w, ByteSpan op) {
   const UINT8 isCondition = IsCondition(KindOf(op)) ? 1 : 0;
   if (isCondition && w.condition == nullptr) w.condition = op.data();
   return w.scopes.Append(&isCondition, 1).has_value();
 }
 
 // Closes a scope; true when it was the last one.
-bool CloseScope(FormWalk &w) {
+bool CloseScope(FormWalk& w) {
   const UINTN depth = w.scopes.Used();
   const bool wasCondition = w.scopes.Data()[depth - 1] != 0;
   IgnoreStatus(w.scopes.SetUsed(depth - 1));
@@ -196,7 +196,7 @@ bool CloseScope(FormWalk &w) {
 
 }  // namespace
 
-UINTN ParseForm(FormSetParse &fs, ByteSpan bytes, GrowBuffer &page, bool checkPass) {
+UINTN ParseForm(FormSetParse& fs, ByteSpan bytes, GrowBuffer& page, bool checkPass) {
   FormWalk w{fs, page, checkPass};
   if (EFI_ERROR(w.scopes.Reserve(1))) return bytes.size();
   for (UINTN offset = 0; offset < bytes.size();) {
@@ -241,7 +241,7 @@ bool HoldsSwitchMarker(ByteSpan scope) {
   return false;
 }
 
-ControlType ControlTypeOfCheckbox(const ControlRecord &control) {
+ControlType ControlTypeOfCheckbox(const ControlRecord& control) {
   ByteSpan bytes = PackageBytesFrom(OpcodeOf(control));
   auto op = FrontOpcode(bytes);
   if (!op || !HasScope(*op)) return ControlType::CheckBox;

@@ -9,7 +9,7 @@
 
 // One package list that holds a form set, as the rebuild keeps it.
 struct FormSetHandleRecord {
-  UINT8 *Package;     // pool copy of its forms package, owned by the rebuild
+  UINT8* Package;     // pool copy of its forms package, owned by the rebuild
   UINTN PackageSize;  // bytes of the copy
   EFI_HII_HANDLE Handle;
   UINT16 Class;
@@ -20,10 +20,10 @@ struct FormSetHandleRecord {
 
 // What the rest of the engine tells the parser about the pages it knows.
 struct ParseContext {
-  const EFI_GUID *staticPageGuids = nullptr;  // form sets of the setup data
+  const EFI_GUID* staticPageGuids = nullptr;  // form sets of the setup data
   UINTN staticPageGuidCount = 0;
   bool sendFormHandles = false;  // SendForm named the package lists to show
-  const EFI_GUID *sendFormGuidFilter = nullptr;
+  const EFI_GUID* sendFormGuidFilter = nullptr;
 };
 
 extern constinit ParseContext ParseSettings;
@@ -32,12 +32,12 @@ extern constinit ParseContext ParseSettings;
 extern constinit UINT16 DynamicPageParentIndex;
 
 // The bytes of a record's forms package copy, bounded by its header.
-ByteSpan PackageOf(const FormSetHandleRecord &entry);
+ByteSpan PackageOf(const FormSetHandleRecord& entry);
 
 // EFI_SUCCESS; EFI_ABORTED for a form set of another class (nothing is
 // added) or of driver health; EFI_UNSUPPORTED for a package that is not a
 // forms package; EFI_INVALID_PARAMETER for a malformed one.
-EFI_STATUS ParseFormSet(FormSetHandleRecord &entry);
+EFI_STATUS ParseFormSet(FormSetHandleRecord& entry);
 
 // A CHECKBOX with the marker GUID in its scope is shown as a switch.
-ControlType ControlTypeOfCheckbox(const ControlRecord &control);
+ControlType ControlTypeOfCheckbox(const ControlRecord& control);

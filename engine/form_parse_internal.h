@@ -40,7 +40,7 @@ struct QuestionScan {
   bool wantsNoSubmitPass = false;
   EFI_GUID refreshGroup{};
   UINTN DefaultCount() const { return entries.Used() / sizeof(DefaultEntry); }
-  const DefaultEntry &Entry(UINTN i) const { return reinterpret_cast<const DefaultEntry *>(entries.Data())[i]; }
+  const DefaultEntry& Entry(UINTN i) const { return reinterpret_cast<const DefaultEntry*>(entries.Data())[i]; }
 };
 
 struct FormSetParse {
@@ -53,7 +53,7 @@ struct FormSetParse {
   EFI_STATUS result = EFI_SUCCESS;
   // A SUPPRESS_IF, GRAYOUT_IF or DISABLE_IF outside any form governs all
   // that follows until its END.
-  const UINT8 *formSetCondition = nullptr;
+  const UINT8* formSetCondition = nullptr;
   UINTN formSetConditionDepth = 0;
   GrowBuffer formMap{sizeof(FormMapRow) * 20, sizeof(FormMapRow) * 50};
   GrowBuffer bindings{sizeof(VarStoreBinding) * 8, sizeof(VarStoreBinding) * 8};
@@ -68,28 +68,28 @@ struct FormSetParse {
   bool locked = false;
 
   UINT64 HandleValue() const { return reinterpret_cast<UINT64>(handle); }
-  const UINT8 *Address(ByteSpan op) const { return op.data(); }
+  const UINT8* Address(ByteSpan op) const { return op.data(); }
 };
 
 // Question scope scan; gives the number of default entries.
-UINTN ScanQuestionScope(FormSetParse &fs, ByteSpan scope, const UINT8 *condition, bool checkPass, QuestionScan &scan);
+UINTN ScanQuestionScope(FormSetParse& fs, ByteSpan scope, const UINT8* condition, bool checkPass, QuestionScan& scan);
 // One default value of an IFR type; `next` is the opcode behind the
 // DEFAULT. The width is set for every type; 0 for an unknown one.
-void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16 &width, UINT8 *out, ByteSpan next);
+void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16& width, UINT8* out, ByteSpan next);
 
-EFI_STATUS BindVarStoreOpcode(FormSetParse &fs, ByteSpan op);
-UINT32 GetVariableIndexOfVarStoreId(FormSetParse &fs, EFI_VARSTORE_ID id, ByteSpan question, UINT16 width);
-bool FindSetupVariableOfFormSet(const EFI_GUID &guid, UINT32 *index);
-EFI_STATUS AddVarStoreBinding(FormSetParse &fs, UINT32 id, UINT32 index, EFI_HII_HANDLE handle);
+EFI_STATUS BindVarStoreOpcode(FormSetParse& fs, ByteSpan op);
+UINT32 GetVariableIndexOfVarStoreId(FormSetParse& fs, EFI_VARSTORE_ID id, ByteSpan question, UINT16 width);
+bool FindSetupVariableOfFormSet(const EFI_GUID& guid, UINT32* index);
+EFI_STATUS AddVarStoreBinding(FormSetParse& fs, UINT32 id, UINT32 index, EFI_HII_HANDLE handle);
 
 // Rows of the form set's pages from its FORM_SET opcode on.
-EFI_STATUS BuildFormMap(FormSetParse &fs, UINTN formSetOffset, UINT16 firstPage);
-UINT16 GetPageOfFormId(const FormSetParse &fs, EFI_FORM_ID formId);
-UINT16 GetParentOfPage(const FormSetParse &fs, UINT16 page);
+EFI_STATUS BuildFormMap(FormSetParse& fs, UINTN formSetOffset, UINT16 firstPage);
+UINT16 GetPageOfFormId(const FormSetParse& fs, EFI_FORM_ID formId);
+UINT16 GetParentOfPage(const FormSetParse& fs, UINT16 page);
 
 // Parses one FORM or FORM_MAP (or, as a check pass, a question's scope);
 // gives the bytes consumed.
-UINTN ParseForm(FormSetParse &fs, ByteSpan bytes, GrowBuffer &page, bool checkPass);
+UINTN ParseForm(FormSetParse& fs, ByteSpan bytes, GrowBuffer& page, bool checkPass);
 
 // A GUID opcode in a CHECKBOX's scope that asks for a switch.
 inline constexpr EFI_GUID kSwitchCheckBoxGuid = {

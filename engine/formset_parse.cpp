@@ -21,7 +21,7 @@ constexpr UINT32 kExtraRootLinkAt = 7;
 
 bool IsPageCondition(IfrOpcode kind) { return kind == SuppressIf || kind == GrayOutIf || kind == DisableIf; }
 
-bool IsStaticFormSet(const EFI_GUID &guid) {
+bool IsStaticFormSet(const EFI_GUID& guid) {
   for (UINTN i = 0; i < ParseSettings.staticPageGuidCount; ++i) {
     if (ParseSettings.staticPageGuids[i] == guid) return true;
   }
@@ -33,7 +33,7 @@ UINT16 NextFreePage() {
 }
 
 // The root page links to the first page of every form set.
-EFI_STATUS LinkFromRootPage(const FormSetParse &fs, UINT16 firstPage) {
+EFI_STATUS LinkFromRootPage(const FormSetParse& fs, UINT16 firstPage) {
   const PageRecord emptyRoot{};
   const UINTN spacers = RootLinkCount == kExtraRootLinkAt ? 2 : 1;
   for (UINTN i = 0; i < spacers; ++i) {
@@ -58,7 +58,7 @@ bool AcceptedClass(ByteSpan op) {
   return classGuid == EFI_HII_PLATFORM_SETUP_FORMSET_GUID || classGuid == EFI_HII_DRIVER_HEALTH_FORMSET_GUID;
 }
 
-EFI_STATUS StartFormSet(FormSetParse &fs, UINTN offset, ByteSpan op) {
+EFI_STATUS StartFormSet(FormSetParse& fs, UINTN offset, ByteSpan op) {
   fs.guid = Field<EFI_GUID>(op, offsetof(IfrFormSet, Guid));
   fs.title = Field<UINT16>(op, offsetof(IfrFormSet, FormSetTitle));
   UINT32 setup = 0;
@@ -78,7 +78,7 @@ EFI_STATUS StartFormSet(FormSetParse &fs, UINTN offset, ByteSpan op) {
   return LinkFromRootPage(fs, firstPage);
 }
 
-EFI_STRING_ID FormTitle(ByteSpan op, UINT32 &flags) {
+EFI_STRING_ID FormTitle(ByteSpan op, UINT32& flags) {
   if (KindOf(op) == Form) return Field<UINT16>(op, offsetof(IfrForm, FormTitle));
   const UINTN methods = (op.size() - sizeof(IfrFormMap)) / sizeof(IfrFormMapMethod);
   for (UINTN i = 0; i < methods; ++i) {
@@ -93,7 +93,7 @@ EFI_STRING_ID FormTitle(ByteSpan op, UINT32 &flags) {
 
 // Where the first page of a form set that the setup data does not know
 // is placed, and whether it is shown as its own tab.
-void PlaceUnknownPage(FormSetParse &fs, PageRecord &head) {
+void PlaceUnknownPage(FormSetParse& fs, PageRecord& head) {
   const bool health = fs.guid == EFI_HII_DRIVER_HEALTH_FORMSET_GUID;
   const bool credential = fs.guid == kUserCredentialFormSetGuid;
   if (head.PageIndex != fs.rootPage) {
@@ -113,14 +113,14 @@ void PlaceUnknownPage(FormSetParse &fs, PageRecord &head) {
   }
   head.Flags |= kPageShown;
   if (ParseSettings.sendFormHandles) {
-    const EFI_GUID *filter = ParseSettings.sendFormGuidFilter;
+    const EFI_GUID* filter = ParseSettings.sendFormGuidFilter;
     if ((filter != nullptr && *filter == fs.guid) || (filter == nullptr && !health && !credential)) {
       head.Flags &= ~kPageShown;
     }
   }
 }
 
-EFI_STATUS CreatePage(FormSetParse &fs, ByteSpan op, GrowBuffer &page) {
+EFI_STATUS CreatePage(FormSetParse& fs, ByteSpan op, GrowBuffer& page) {
   PageRecord head{};
   head.HiiHandle = fs.HandleValue();
   head.FormId = Field<UINT16>(op, offsetof(IfrForm, FormId));
@@ -142,7 +142,7 @@ EFI_STATUS CreatePage(FormSetParse &fs, ByteSpan op, GrowBuffer &page) {
 }
 
 // One FORM or FORM_MAP: its page, its controls, then the page itself.
-EFI_STATUS ParseOneForm(FormSetParse &fs, UINTN offset, ByteSpan op, UINTN &consumed) {
+EFI_STATUS ParseOneForm(FormSetParse& fs, UINTN offset, ByteSpan op, UINTN& consumed) {
   GrowBuffer page{sizeof(PageRecord), 128};
   if (EFI_STATUS status = CreatePage(fs, op, page); EFI_ERROR(status)) return status;
   consumed = ParseForm(fs, fs.ifr.subspan(offset), page, false);
@@ -155,14 +155,14 @@ EFI_STATUS ParseOneForm(FormSetParse &fs, UINTN offset, ByteSpan op, UINTN &cons
   return AppendPageRecord(*PageUnderConstruction(page), PageRecordSize(controls));
 }
 
-void ReadClassGuid(FormSetParse &fs, ByteSpan op) {
+void ReadClassGuid(FormSetParse& fs, ByteSpan op) {
   const UINT8 kind = Field<UINT8>(op, kGuidKindOffset);
   if (op.size() < kGuidValueOffset + sizeof(UINT16)) return;
   if (kind == kGuidKindClass) fs.classId = Field<UINT16>(op, kGuidValueOffset);
   if (kind == kGuidKindSubClass) fs.subClass = Field<UINT16>(op, kGuidValueOffset);
 }
 
-EFI_STATUS WalkFormSet(FormSetParse &fs) {
+EFI_STATUS WalkFormSet(FormSetParse& fs) {
   UINTN depth = 0;
   for (UINTN offset = 0; offset < fs.ifr.size();) {
     ByteSpan op = *FrontOpcode(fs.ifr.subspan(offset));
@@ -197,12 +197,12 @@ EFI_STATUS WalkFormSet(FormSetParse &fs) {
 
 }  // namespace
 
-ByteSpan PackageOf(const FormSetHandleRecord &entry) {
+ByteSpan PackageOf(const FormSetHandleRecord& entry) {
   if (entry.Package == nullptr || entry.PackageSize < sizeof(EFI_HII_PACKAGE_HEADER)) return {};
   return ByteSpan(entry.Package, entry.PackageSize);
 }
 
-EFI_STATUS ParseFormSet(FormSetHandleRecord &entry) {
+EFI_STATUS ParseFormSet(FormSetHandleRecord& entry) {
   ByteSpan package = PackageOf(entry);
   EFI_STATUS status = ValidateFormsPackage(package);
   if (!EFI_ERROR(status)) {

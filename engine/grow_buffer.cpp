@@ -18,7 +18,7 @@ EFI_STATUS GrowBuffer::Reserve(UINTN extra) {
   return EFI_SUCCESS;
 }
 
-std::optional<UINTN> GrowBuffer::Append(const void *data, UINTN size, UINTN align) {
+std::optional<UINTN> GrowBuffer::Append(const void* data, UINTN size, UINTN align) {
   const UINTN padding = (align - used_ % align) % align;
   if (EFI_ERROR(Reserve(padding + size))) return std::nullopt;
   const UINTN at = used_ + padding;

@@ -10,10 +10,10 @@
 class GrowBuffer {
  public:
   constexpr GrowBuffer(UINTN firstSize, UINTN step) : first_(firstSize), step_(step) {}
-  GrowBuffer(const GrowBuffer &) = delete;
-  GrowBuffer &operator=(const GrowBuffer &) = delete;
+  GrowBuffer(const GrowBuffer&) = delete;
+  GrowBuffer& operator=(const GrowBuffer&) = delete;
 
-  UINT8 *Data() const { return block_.Get(); }
+  UINT8* Data() const { return block_.Get(); }
   UINTN Used() const { return used_; }
   UINTN Capacity() const { return capacity_; }
   bool InUse() const { return static_cast<bool>(block_); }
@@ -21,7 +21,7 @@ class GrowBuffer {
   // Makes room for `extra` more bytes behind the used ones.
   EFI_STATUS Reserve(UINTN extra);
   // Appends bytes at the next multiple of `align`; gives their offset.
-  std::optional<UINTN> Append(const void *data, UINTN size, UINTN align = 1);
+  std::optional<UINTN> Append(const void* data, UINTN size, UINTN align = 1);
   // Marks `size` bytes from the start as used, growing to hold them.
   EFI_STATUS SetUsed(UINTN size);
   // Gives the block to the caller; the buffer is empty afterwards.
@@ -50,7 +50,7 @@ class OffsetList {
   EFI_STATUS Start(UINT32 reserved);
   bool InUse() const { return buffer_.InUse(); }
   UINTN ByteSize() const { return buffer_.Used(); }
-  const UINT8 *Data() const { return buffer_.Data(); }
+  const UINT8* Data() const { return buffer_.Data(); }
   void Reset() { buffer_.Reset(); }
 
  private:

@@ -50,8 +50,8 @@ std::optional<ByteSpan> FirstComparisonIn(ByteSpan condition) {
   return std::nullopt;
 }
 
-UINT32 VariableOfQuestion(UINT32 pageIndex, UINT64 handle, EFI_QUESTION_ID id, bool &found) {
-  ControlRecord *c = nullptr;
+UINT32 VariableOfQuestion(UINT32 pageIndex, UINT64 handle, EFI_QUESTION_ID id, bool& found) {
+  ControlRecord* c = nullptr;
   for (UINT32 i = 0; !EFI_ERROR(FindPageControl(pageIndex, i, &c)); ++i) {
     if (c->HiiHandle == handle && c->QuestionId == id && !IsCheckRecord(*c)) {
       found = true;
@@ -61,15 +61,15 @@ UINT32 VariableOfQuestion(UINT32 pageIndex, UINT64 handle, EFI_QUESTION_ID id, b
   return 0;
 }
 
-const UINT8 *SpecialRowOf(UINT32 variableIndex) {
+const UINT8* SpecialRowOf(UINT32 variableIndex) {
   if (Forms.variableRecord == nullptr || Forms.specialVariableRow == nullptr) return nullptr;
-  const VariableRecord *record = Forms.variableRecord(variableIndex);
+  const VariableRecord* record = Forms.variableRecord(variableIndex);
   return record ? Forms.specialVariableRow(record->Guid) : nullptr;
 }
 
 }  // namespace
 
-UINT16 SuppressIfCompareValueIn(ByteSpan from, const UINT8 *position) {
+UINT16 SuppressIfCompareValueIn(ByteSpan from, const UINT8* position) {
   auto head = FrontOpcode(from);
   if (!head || KindOf(*head) != SuppressIf || position < from.data()) return kNoCompareValue;
   auto length = LengthWithScope(from);
@@ -91,18 +91,18 @@ UINT16 SuppressIfCompareValueIn(ByteSpan from, const UINT8 *position) {
   return kNoCompareValue;
 }
 
-UINT16 GetSuppressIfCompareValue(const UINT8 *condition, const UINT8 *position) {
+UINT16 GetSuppressIfCompareValue(const UINT8* condition, const UINT8* position) {
   return SuppressIfCompareValueIn(PackageBytesFrom(condition), position);
 }
 
-UINT32 FindConditionVariable(const ControlRecord &control) {
+UINT32 FindConditionVariable(const ControlRecord& control) {
   auto op = SimpleComparison(PackageBytesFrom(ConditionOf(control)));
   if (!op) return 0;
   const EFI_QUESTION_ID id = ReadAt<UINT16>(*op, offsetof(IfrEqIdVal, QuestionId)).value_or(0);
   bool found = false;
   const UINT32 own = VariableOfQuestion(control.PageIndex, control.HiiHandle, id, found);
   if (found) return own;
-  PageRecord *page = nullptr;
+  PageRecord* page = nullptr;
   for (UINT32 p = 0; !EFI_ERROR(FindPage(p, &page)); ++p) {
     if (p == control.PageIndex || page->HiiHandle != control.HiiHandle) continue;
     const UINT32 index = VariableOfQuestion(p, control.HiiHandle, id, found);
@@ -111,7 +111,7 @@ UINT32 FindConditionVariable(const ControlRecord &control) {
   return 0;
 }
 
-const UINT8 *FindConditionOpcode(const ControlRecord &control, UINT32 *variableIndex, const UINT8 **specialRow) {
+const UINT8* FindConditionOpcode(const ControlRecord& control, UINT32* variableIndex, const UINT8** specialRow) {
   ControlRecord current = control;
   // Each step moves the condition forward towards the opcode, so the walk ends.
   while (ConditionOf(current) != nullptr && ConditionOf(current) < OpcodeOf(current)) {
@@ -121,7 +121,7 @@ const UINT8 *FindConditionOpcode(const ControlRecord &control, UINT32 *variableI
     std::optional<ByteSpan> found = head;
     if (KindOf(*head) == SuppressIf || KindOf(*head) == GrayOutIf) found = FirstComparisonIn(bytes);
     if (found) {
-      if (const UINT8 *row = SpecialRowOf(*variableIndex)) {
+      if (const UINT8* row = SpecialRowOf(*variableIndex)) {
         *specialRow = row;
         return found->data();
       }
@@ -134,23 +134,23 @@ const UINT8 *FindConditionOpcode(const ControlRecord &control, UINT32 *variableI
   return nullptr;
 }
 
-UINT16 GetConditionCompareValue(const ControlRecord &control, const UINT8 **specialRow) {
+UINT16 GetConditionCompareValue(const ControlRecord& control, const UINT8** specialRow) {
   UINT32 variable = FindConditionVariable(control);
-  const UINT8 *op = FindConditionOpcode(control, &variable, specialRow);
+  const UINT8* op = FindConditionOpcode(control, &variable, specialRow);
   if (op == nullptr) return kNoConditionValue;
   auto bytes = FrontOpcode(PackageBytesFrom(op));
   return bytes ? CompareValueOf(*bytes) : kNoConditionValue;
 }
 
-bool IsListTemplateCondition(const UINT8 *condition, ByteSpan within) {
+bool IsListTemplateCondition(const UINT8* condition, ByteSpan within) {
   if (condition == nullptr || condition < within.data() || condition >= within.data() + within.size()) return false;
   auto op = SimpleComparison(within.subspan(static_cast<UINTN>(condition - within.data())));
   return op && CompareValueOf(*op) == kListTemplateValue;
 }
 
-UINT8 *CloneControlIfr(UINTN extraOptions, ControlRecord &control) {
-  const UINT8 *opcode = OpcodeOf(control);
-  const UINT8 *condition = ConditionOf(control);
+UINT8* CloneControlIfr(UINTN extraOptions, ControlRecord& control) {
+  const UINT8* opcode = OpcodeOf(control);
+  const UINT8* condition = ConditionOf(control);
   if (condition == nullptr || condition > opcode) condition = opcode;
   ByteSpan bytes = PackageBytesFrom(condition);
   const UINTN prefix = static_cast<UINTN>(opcode - condition);
@@ -161,7 +161,7 @@ UINT8 *CloneControlIfr(UINTN extraOptions, ControlRecord &control) {
   PoolPtr<UINT8> block = AllocateZeroed<UINT8>(size);
   if (!block) return nullptr;
   __builtin_memcpy(block.Get(), bytes.data(), prefix + op->size());
-  UINT8 *copy = block.Release();
+  UINT8* copy = block.Release();
   control.Condition = AddressOf(ConditionOf(control) == nullptr ? nullptr : copy);
   control.Opcode = AddressOf(copy + prefix);
   return copy + prefix;

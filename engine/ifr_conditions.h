@@ -15,23 +15,23 @@ inline constexpr UINT16 kListTemplateValue = 0xFFFF;
 // The Value of the first EQ_ID_VAL of the innermost SUPPRESS_IF that starts
 // before `position`, within the outermost `condition`; 0xFFFF for anything
 // else.
-UINT16 GetSuppressIfCompareValue(const UINT8 *condition, const UINT8 *position);
+UINT16 GetSuppressIfCompareValue(const UINT8* condition, const UINT8* position);
 // The same over bytes that begin at the condition.
-UINT16 SuppressIfCompareValueIn(ByteSpan fromCondition, const UINT8 *position);
+UINT16 SuppressIfCompareValueIn(ByteSpan fromCondition, const UINT8* position);
 
 // The variable of the question that the control's condition compares
 // (SUPPRESS_IF or GRAYOUT_IF, at most one NOT, then EQ_ID_VAL or
 // EQ_ID_VAL_LIST); 0 for any other condition.
-UINT32 FindConditionVariable(const ControlRecord &control);
+UINT32 FindConditionVariable(const ControlRecord& control);
 // The comparison of the first condition whose variable has a special row;
 // NULL when none has.
-const UINT8 *FindConditionOpcode(const ControlRecord &control, UINT32 *variableIndex, const UINT8 **specialRow);
+const UINT8* FindConditionOpcode(const ControlRecord& control, UINT32* variableIndex, const UINT8** specialRow);
 // The value that the special control's condition compares; 0xFFFE when it
 // has no such condition.
-UINT16 GetConditionCompareValue(const ControlRecord &control, const UINT8 **specialRow);
+UINT16 GetConditionCompareValue(const ControlRecord& control, const UINT8** specialRow);
 
 // True when the condition marks the control as a list template.
-bool IsListTemplateCondition(const UINT8 *condition, ByteSpan within);
+bool IsListTemplateCondition(const UINT8* condition, ByteSpan within);
 
 // Copies the control's condition bytes and its opcode into a new pool
 // block with room for `extraOptions` options and an END behind the opcode,
@@ -39,4 +39,4 @@ bool IsListTemplateCondition(const UINT8 *condition, ByteSpan within);
 // new condition pointer (its opcode pointer when it had no condition); the
 // caller frees it. NULL when the bytes lie in no package or the allocation
 // fails.
-UINT8 *CloneControlIfr(UINTN extraOptions, ControlRecord &control);
+UINT8* CloneControlIfr(UINTN extraOptions, ControlRecord& control);

@@ -4,8 +4,10 @@
 #include "engine/upcalls.h"
 #include "platform/uefi/simple_text_out.h"
 
-constinit ParseWorkTables WorkTables{};
-constinit GrowBuffer ControlArea{4096, 4096};
+// The work tables live as long as the image; the rebuild and the reset
+// release their buffers explicitly.
+[[clang::no_destroy]] constinit ParseWorkTables WorkTables{};
+[[clang::no_destroy]] constinit GrowBuffer ControlArea{4096, 4096};
 constinit UINT32 LastAppendedVariable = 0;
 constinit UINT32 RootLinkCount = 0;
 constinit bool RemovalPendingFlag = false;
@@ -20,7 +22,7 @@ constexpr UINTN kPageGrowthMask = 0xFFF;
 // With removals pending, a free record of the same size is taken first.
 std::optional<UINT32> ReuseFreeControl(UINTN size) {
   for (UINTN at = 0; at + sizeof(ControlRecord) <= ControlArea.Used();) {
-    auto *c = reinterpret_cast<ControlRecord *>(ControlArea.Data() + at);
+    auto* c = reinterpret_cast<ControlRecord*>(ControlArea.Data() + at);
     const UINTN recordSize = ControlRecordSize(c->DefaultWidth, c->DefaultCount);
     if (c->HiiHandle == kFreeRecordHandle && recordSize == size) return static_cast<UINT32>(at);
     at += (recordSize + kControlAlignment - 1) & ~(kControlAlignment - 1);
@@ -38,7 +40,7 @@ EFI_STATUS ReservePageRoom(UINTN size) {
 
 }  // namespace
 
-EFI_STATUS AppendControlRecord(const ControlRecord &record, UINTN size, UINT32 *offset) {
+EFI_STATUS AppendControlRecord(const ControlRecord& record, UINTN size, UINT32* offset) {
   if (RemovalPendingFlag) {
     if (auto reused = ReuseFreeControl(size)) {
       __builtin_memcpy(ControlArea.Data() + *reused, &record, size);
@@ -52,7 +54,7 @@ EFI_STATUS AppendControlRecord(const ControlRecord &record, UINTN size, UINT32 *
   return EFI_SUCCESS;
 }
 
-EFI_STATUS AppendPageRecord(const PageRecord &page, UINTN size) {
+EFI_STATUS AppendPageRecord(const PageRecord& page, UINTN size) {
   if (RemovalPendingFlag && ReuseRemovedPage(page, size)) return EFI_SUCCESS;
   if (!WorkTables.pageOffsets.InUse()) {
     if (EFI_STATUS status = WorkTables.pageOffsets.Start(1); EFI_ERROR(status)) return status;
@@ -64,12 +66,12 @@ EFI_STATUS AppendPageRecord(const PageRecord &page, UINTN size) {
   return WorkTables.pageOffsets.Push(static_cast<UINT32>(*at));
 }
 
-PageRecord *PageUnderConstruction(GrowBuffer &page) {
+PageRecord* PageUnderConstruction(GrowBuffer& page) {
   if (page.Used() < offsetof(PageRecord, ControlOffsets)) return nullptr;
-  return reinterpret_cast<PageRecord *>(page.Data());
+  return reinterpret_cast<PageRecord*>(page.Data());
 }
 
-EFI_STATUS AppendPageEntry(GrowBuffer &page, const PageRecord &head, UINT32 controlOffset) {
+EFI_STATUS AppendPageEntry(GrowBuffer& page, const PageRecord& head, UINT32 controlOffset) {
   if (!page.InUse() || page.Used() == 0) {
     // The head, and the used size at the first offset slot.
     const UINTN size =
@@ -81,7 +83,7 @@ EFI_STATUS AppendPageEntry(GrowBuffer &page, const PageRecord &head, UINT32 cont
   return EFI_SUCCESS;
 }
 
-EFI_STATUS AppendVariableRecord(const VariableRecord &record) {
+EFI_STATUS AppendVariableRecord(const VariableRecord& record) {
   auto at = WorkTables.variables.Append(&record, sizeof(record));
   if (!at) return EFI_OUT_OF_RESOURCES;
   if (EFI_STATUS status = WorkTables.variableOffsets.Push(static_cast<UINT32>(*at)); EFI_ERROR(status)) {
@@ -95,13 +97,13 @@ EFI_STATUS AppendVariableRecord(const VariableRecord &record) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS AppendFormSetRecord(const FormSetRow &row) {
+EFI_STATUS AppendFormSetRecord(const FormSetRow& row) {
   auto at = WorkTables.formSetRows.Append(&row, sizeof(row));
   if (!at) return EFI_OUT_OF_RESOURCES;
   return WorkTables.formSetOffsets.Push(static_cast<UINT32>(*at));
 }
 
-std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID &guid, UINT16 classId, UINT16 subClass) {
+std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID& guid, UINT16 classId, UINT16 subClass) {
   const UINT32 count = WorkTables.formSetOffsets.Count();
   for (UINT32 i = 0; i < count; ++i) {
     FormSetRow row;
@@ -114,14 +116,14 @@ std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID &guid, UINT16 classId, 
 
 UINT32 WorkVariableCount() { return WorkTables.variableOffsets.Count(); }
 
-VariableRecord *WorkVariable(UINT32 index) {
+VariableRecord* WorkVariable(UINT32 index) {
   if (index >= WorkVariableCount()) return nullptr;
-  return reinterpret_cast<VariableRecord *>(WorkTables.variables.Data() + WorkTables.variableOffsets.At(index));
+  return reinterpret_cast<VariableRecord*>(WorkTables.variables.Data() + WorkTables.variableOffsets.At(index));
 }
 
-ControlRecord *ControlAt(UINT32 offset) {
+ControlRecord* ControlAt(UINT32 offset) {
   if (UINTN{offset} + sizeof(ControlRecord) > ControlArea.Used()) return nullptr;
-  return reinterpret_cast<ControlRecord *>(ControlArea.Data() + offset);
+  return reinterpret_cast<ControlRecord*>(ControlArea.Data() + offset);
 }
 
 void ResetWorkTables() {
@@ -136,11 +138,11 @@ void ResetWorkTables() {
   RootLinkCount = 0;
 }
 
-EFI_STATUS ShowUnrecoverableError(const CHAR16 *message) {
+EFI_STATUS ShowUnrecoverableError(const CHAR16* message) {
   constexpr UINTN kTimeoutSeconds = 20;
   EFI_STATUS status = PostManagerServices().ShowInfoBox(u" Unrecoverable Error", message, kTimeoutSeconds, nullptr);
   if (status == EFI_SUCCESS) return status;
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *out = LibraryServices.SystemTable ? SystemTable().ConOut : nullptr;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = LibraryServices.SystemTable ? SystemTable().ConOut : nullptr;
   if (out != nullptr) IgnoreStatus(out->OutputString(out, message));
   return status;
 }

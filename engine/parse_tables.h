@@ -30,25 +30,25 @@ extern constinit bool RemovalPendingFlag;
 inline constexpr UINT32 kMaximumVariables = 299;
 inline constexpr UINT32 kMaximumPageControls = 0xFFFD;
 
-EFI_STATUS AppendControlRecord(const ControlRecord &record, UINTN size, UINT32 *offset);
-EFI_STATUS AppendPageRecord(const PageRecord &page, UINTN size);
+EFI_STATUS AppendControlRecord(const ControlRecord& record, UINTN size, UINT32* offset);
+EFI_STATUS AppendPageRecord(const PageRecord& page, UINTN size);
 // Adds a control offset to a page under construction (the first call
 // copies the page head); the page's control count follows.
-EFI_STATUS AppendPageEntry(GrowBuffer &page, const PageRecord &head, UINT32 controlOffset);
-EFI_STATUS AppendVariableRecord(const VariableRecord &record);
-EFI_STATUS AppendFormSetRecord(const FormSetRow &row);
+EFI_STATUS AppendPageEntry(GrowBuffer& page, const PageRecord& head, UINT32 controlOffset);
+EFI_STATUS AppendVariableRecord(const VariableRecord& record);
+EFI_STATUS AppendFormSetRecord(const FormSetRow& row);
 // The row index of (GUID, class, subclass), appended when it is new;
 // nothing when the append fails.
-std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID &guid, UINT16 classId, UINT16 subClass);
+std::optional<UINT16> FindOrAddFormSetRow(const EFI_GUID& guid, UINT16 classId, UINT16 subClass);
 
 // Readers of the work tables; NULL past their end.
-VariableRecord *WorkVariable(UINT32 index);
+VariableRecord* WorkVariable(UINT32 index);
 UINT32 WorkVariableCount();
-ControlRecord *ControlAt(UINT32 offset);
-PageRecord *PageUnderConstruction(GrowBuffer &page);
+ControlRecord* ControlAt(UINT32 offset);
+PageRecord* PageUnderConstruction(GrowBuffer& page);
 
 // Frees every work table and the ControlArea.
 void ResetWorkTables();
 
 // Shows a message that the user must see, in a box or else on the console.
-EFI_STATUS ShowUnrecoverableError(const CHAR16 *message);
+EFI_STATUS ShowUnrecoverableError(const CHAR16* message);

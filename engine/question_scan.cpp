@@ -26,12 +26,12 @@ constexpr UINT8 kLongestRefreshInterval = 51;  // 51 x 5 fills the byte
 constexpr UINT16 kRefDefaultWidth = 22;
 constexpr UINTN kRefreshShift = 8;
 
-void SetRefresh(QuestionScan &scan, UINT32 period) {
+void SetRefresh(QuestionScan& scan, UINT32 period) {
   scan.flags = (scan.flags & ~kControlRefreshPeriodMask) | ((period << kRefreshShift) & kControlRefreshPeriodMask);
 }
 
 // The package bytes from a condition on; empty for one outside the package.
-ByteSpan FromCondition(const FormSetParse &fs, const UINT8 *condition) {
+ByteSpan FromCondition(const FormSetParse& fs, const UINT8* condition) {
   if (condition < fs.ifr.data() || condition >= fs.ifr.data() + fs.ifr.size()) return {};
   return fs.ifr.subspan(static_cast<UINTN>(condition - fs.ifr.data()));
 }
@@ -47,7 +47,7 @@ UINT16 SizedWidth(ByteSpan op) {
 
 // The question opcode itself: storage, width and the refresh that some
 // kinds imply.
-QuestionFields ScanQuestion(FormSetParse &fs, ByteSpan op, const UINT8 *condition, QuestionScan &scan) {
+QuestionFields ScanQuestion(FormSetParse& fs, ByteSpan op, const UINT8* condition, QuestionScan& scan) {
   QuestionFields q{Field<UINT8>(op, kIfrQuestionFlagsOffset), Field<UINT16>(op, kIfrVarStoreInfoOffset)};
   const EFI_VARSTORE_ID store = Field<UINT16>(op, kIfrVarStoreIdOffset);
   switch (KindOf(op)) {
@@ -88,13 +88,13 @@ QuestionFields ScanQuestion(FormSetParse &fs, ByteSpan op, const UINT8 *conditio
   return q;
 }
 
-EFI_STATUS AddDefaultEntry(QuestionScan &scan, EFI_DEFAULT_ID id, UINT16 width, const UINT8 *value) {
+EFI_STATUS AddDefaultEntry(QuestionScan& scan, EFI_DEFAULT_ID id, UINT16 width, const UINT8* value) {
   DefaultEntry entry{id, width, {}};
   __builtin_memcpy(entry.value, value, width < kMaximumDefaultWidth ? width : kMaximumDefaultWidth);
   return scan.entries.Append(&entry, sizeof(entry)) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-void ScanOption(ByteSpan op, ByteSpan next, QuestionScan &scan) {
+void ScanOption(ByteSpan op, ByteSpan next, QuestionScan& scan) {
   const UINT8 flags = Field<UINT8>(op, offsetof(IfrOneOfOption, Flags));
   const UINT8 type = Field<UINT8>(op, offsetof(IfrOneOfOption, Type));
   UINT16 width = scan.width;
@@ -104,7 +104,7 @@ void ScanOption(ByteSpan op, ByteSpan next, QuestionScan &scan) {
   if (flags & kOptionManufacturingDefault) ReadIfrDefaultValue(type, value, width, scan.manufacturing, next);
 }
 
-void ScanDefault(ByteSpan op, ByteSpan next, UINT16 questionWidth, QuestionScan &scan) {
+void ScanDefault(ByteSpan op, ByteSpan next, UINT16 questionWidth, QuestionScan& scan) {
   const EFI_DEFAULT_ID id = Field<UINT16>(op, offsetof(IfrDefault, DefaultId));
   const UINT8 type = Field<UINT8>(op, offsetof(IfrDefault, Type));
   UINT16 width = 0;
@@ -125,13 +125,13 @@ void ScanDefault(ByteSpan op, ByteSpan next, UINT16 questionWidth, QuestionScan 
   IgnoreStatus(AddDefaultEntry(scan, id, width, value));
 }
 
-void ScanRefresh(ByteSpan op, QuestionScan &scan) {
+void ScanRefresh(ByteSpan op, QuestionScan& scan) {
   const UINT8 interval = Field<UINT8>(op, offsetof(IfrRefresh, RefreshInterval));
   SetRefresh(scan, interval >= kLongestRefreshInterval ? kLongestRefresh : interval * kRefreshPerSecond);
 }
 
 // Control flags that mirror the question flags.
-void ApplyQuestionFlags(const QuestionFields &q, QuestionScan &scan) {
+void ApplyQuestionFlags(const QuestionFields& q, QuestionScan& scan) {
   scan.flags &= ~(kControlResetRequired | kControlReadOnly | kControlInteractive);
   if (q.flags & kQuestionResetRequired) scan.flags |= kControlResetRequired;
   if (q.flags & kQuestionReadOnly) scan.flags |= kControlReadOnly;
@@ -140,8 +140,8 @@ void ApplyQuestionFlags(const QuestionFields &q, QuestionScan &scan) {
 
 // A store with flags keeps the offset of its last question, and a
 // nameless one takes that question's name.
-void NoteStoreOfQuestion(FormSetParse &fs, const QuestionFields &q, const QuestionScan &scan) {
-  VariableRecord *r = scan.variableIndex == kNoStorageVariable ? nullptr : WorkVariable(scan.variableIndex);
+void NoteStoreOfQuestion(FormSetParse& fs, const QuestionFields& q, const QuestionScan& scan) {
+  VariableRecord* r = scan.variableIndex == kNoStorageVariable ? nullptr : WorkVariable(scan.variableIndex);
   if (r == nullptr || r->StoreFlags == 0) return;
   r->VarStoreInfo = q.varStoreInfo;
   if (r->Name[0] != 0) return;
@@ -151,7 +151,7 @@ void NoteStoreOfQuestion(FormSetParse &fs, const QuestionFields &q, const Questi
 
 }  // namespace
 
-void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16 &width, UINT8 *out, ByteSpan next) {
+void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16& width, UINT8* out, ByteSpan next) {
   switch (static_cast<IfrValueType>(type)) {
     case IfrValueType::Uint8:
     case IfrValueType::Boolean: width = 1; break;
@@ -184,7 +184,7 @@ void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16 &width, UINT8 *out, 
   if (present != 0) __builtin_memcpy(out, value.data(), present);
 }
 
-UINTN ScanQuestionScope(FormSetParse &fs, ByteSpan scope, const UINT8 *condition, bool checkPass, QuestionScan &scan) {
+UINTN ScanQuestionScope(FormSetParse& fs, ByteSpan scope, const UINT8* condition, bool checkPass, QuestionScan& scan) {
   auto first = FrontOpcode(scope);
   if (!first) return 0;
   const QuestionFields q = ScanQuestion(fs, *first, condition, scan);

@@ -5,14 +5,14 @@
 
 namespace {
 
-constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry), 16 * sizeof(RefreshEventEntry)};
+[[clang::no_destroy]] constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry), 16 * sizeof(RefreshEventEntry)};
 
-RefreshEventEntry *Entries() { return reinterpret_cast<RefreshEventEntry *>(RefreshEventTable.Data()); }
+RefreshEventEntry* Entries() { return reinterpret_cast<RefreshEventEntry*>(RefreshEventTable.Data()); }
 
 // The group was signalled: the value is committed, and the owner of an
 // interactive control hears of it.
-void EFIAPI OnControlEvent(EFI_EVENT, void *context) {
-  auto *control = static_cast<ControlRecord *>(context);
+void EFIAPI OnControlEvent(EFI_EVENT, void* context) {
+  auto* control = static_cast<ControlRecord*>(context);
   IgnoreStatus(CommitControlValue(*control));
   if ((control->Flags & kControlInteractive) == 0) return;
   SaveControlOldValue(control);
@@ -21,7 +21,7 @@ void EFIAPI OnControlEvent(EFI_EVENT, void *context) {
 
 }  // namespace
 
-EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &group) {
+EFI_STATUS RegisterRefreshEvent(const ControlRecord& control, const EFI_GUID& group) {
   PoolPtr<ControlRecord> copy = AllocateZeroed<ControlRecord>();
   if (!copy) return EFI_OUT_OF_RESOURCES;
   *copy = control;

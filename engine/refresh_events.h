@@ -7,8 +7,8 @@
 
 struct RefreshEventEntry {
   EFI_EVENT event;
-  ControlRecord *control;  // pool copy of the head, owned by the table
+  ControlRecord* control;  // pool copy of the head, owned by the table
 };
 
-EFI_STATUS RegisterRefreshEvent(const ControlRecord &control, const EFI_GUID &group);
+EFI_STATUS RegisterRefreshEvent(const ControlRecord& control, const EFI_GUID& group);
 UINTN RefreshEventCount();

@@ -55,6 +55,16 @@ EFI_STRING_ID SetHiiStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, c
                                       const CHAR16* text);
 // Adds the text under one id in every language of the language list.
 EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE handle, const CHAR16* text);
+// Sets the text under `id` in every language of the language list, in list
+// order; id 0 makes the first language add the string. The id in use after
+// the last language that took the text.
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16* text);
+// Blanks the string in every language (typed secrets must not stay behind).
+void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// The screen columns of the string; of its widest line for the multi-line
+// form, where lines end at CR LF. 0 for id 0xFFFF or a missing string.
+UINTN GetStringWidthColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+UINTN GetMultiLineWidthColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 // Sets a formatted text as the string in every language of the package list.
 template <typename... Args>
 void SetHiiStringPrintf(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16* format, Args... args);

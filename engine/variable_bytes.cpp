@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "boot/bootoptions.h"
+#include "engine/boot_upcalls.h"
 #include "engine/hooks.h"
 #include "engine/memory.h"
 #include "engine/setup_data.h"

@@ -1,7 +1,7 @@
 // The snapshot of the stores and the caches built from it.
 #include <optional>
 
-#include "boot/bootoptions.h"
+#include "engine/boot_upcalls.h"
 #include "engine/legacy_order.h"
 #include "engine/memory.h"
 #include "engine/post_status.h"
@@ -56,7 +56,7 @@ void MarkDisabledOrderEntries(VariableCacheEntry& entry, bool driver) {
     UINT16 number;
     __builtin_memcpy(&number, entry.Buffer + at, sizeof(number));
     if (!IsDisabledOption(driver ? DriverOptionAttributes(number) : BootOptionAttributes(number))) continue;
-    const UINT16 marker = driver ? DriverDisabledMarker : BootDisabledMarker;
+    const UINT16 marker = driver ? DriverDisabledMarker() : BootDisabledMarker();
     __builtin_memcpy(entry.Buffer + at, &marker, sizeof(marker));
   }
 }
@@ -65,7 +65,7 @@ void MarkDisabledLegacyEntries(VariableCacheEntry& entry) {
   if (entry.Buffer == nullptr) return;
   const std::span<UINT8> value(entry.Buffer, entry.Size);
   ForEachLegacyGroupEntry(value, [](UINT16& device) {
-    if ((device & 0xFF00) != 0) device = BootDisabledMarker;
+    if ((device & 0xFF00) != 0) device = BootDisabledMarker();
   });
 }
 

@@ -18,7 +18,7 @@ struct VarStoreFields {
 };
 
 // ASCII names are widened byte by byte and cut to the name field.
-void WidenName(ByteSpan ascii, CHAR16 *name) {
+void WidenName(ByteSpan ascii, CHAR16* name) {
   for (UINTN i = 0; i + 1 < kVariableNameChars && i < ascii.size() && ascii[i] != 0; ++i) name[i] = ascii[i];
 }
 
@@ -48,7 +48,7 @@ VarStoreFields ReadVarStore(ByteSpan op) {
   return f;
 }
 
-bool SameName(const CHAR16 *a, const CHAR16 *b) {
+bool SameName(const CHAR16* a, const CHAR16* b) {
   for (UINTN i = 0; i < kVariableNameChars; ++i) {
     if (a[i] != b[i]) return false;
     if (a[i] == 0) return true;
@@ -59,7 +59,7 @@ bool SameName(const CHAR16 *a, const CHAR16 *b) {
 // A name/value store takes only a name/value record of its own package
 // list; a buffer store needs its name, and a record that is its own, entry
 // 0, a UEFI variable, or unclaimed and of the same size.
-bool Takes(const FormSetParse &fs, const VarStoreFields &f, UINT32 index, const VariableRecord &r) {
+bool Takes(const FormSetParse& fs, const VarStoreFields& f, UINT32 index, const VariableRecord& r) {
   if (!(r.Guid == f.guid)) return false;
   if (f.flags == kVariableNameValue) {
     return (r.StoreFlags & kVariableNameValue) != 0 && r.HiiHandle == fs.HandleValue();
@@ -69,7 +69,7 @@ bool Takes(const FormSetParse &fs, const VarStoreFields &f, UINT32 index, const 
          (r.HiiHandle == 0 && r.Size == f.size);
 }
 
-VariableRecord NewRecord(const FormSetParse &fs, const VarStoreFields &f) {
+VariableRecord NewRecord(const FormSetParse& fs, const VarStoreFields& f) {
   VariableRecord r{};
   r.Guid = f.guid;
   __builtin_memcpy(r.Name, f.name, sizeof(r.Name));
@@ -81,8 +81,8 @@ VariableRecord NewRecord(const FormSetParse &fs, const VarStoreFields &f) {
   return r;
 }
 
-const VarStoreBinding *FindBinding(const FormSetParse &fs, UINT32 id) {
-  const auto *b = reinterpret_cast<const VarStoreBinding *>(fs.bindings.Data());
+const VarStoreBinding* FindBinding(const FormSetParse& fs, UINT32 id) {
+  const auto* b = reinterpret_cast<const VarStoreBinding*>(fs.bindings.Data());
   for (UINTN i = 0; i < fs.bindings.Used() / sizeof(VarStoreBinding); ++i) {
     if (b[i].varStoreId == id && b[i].handle == fs.handle) return &b[i];
   }
@@ -90,8 +90,8 @@ const VarStoreBinding *FindBinding(const FormSetParse &fs, UINT32 id) {
 }
 
 // A question of a name/value store names its own variable.
-UINT32 NameValueVariable(FormSetParse &fs, UINT32 index, ByteSpan question, UINT16 width) {
-  VariableRecord *r = WorkVariable(index);
+UINT32 NameValueVariable(FormSetParse& fs, UINT32 index, ByteSpan question, UINT16 width) {
+  VariableRecord* r = WorkVariable(index);
   PoolPtr<CHAR16> name = ReadString(fs.handle, Field<UINT16>(question, kIfrVarStoreInfoOffset));
   if (r == nullptr || !name) return index;
   CHAR16 wanted[kVariableNameChars] = {};
@@ -103,7 +103,7 @@ UINT32 NameValueVariable(FormSetParse &fs, UINT32 index, ByteSpan question, UINT
   }
   // The same name met again is the same variable.
   for (UINT32 i = 0; i < WorkVariableCount(); ++i) {
-    const VariableRecord *other = WorkVariable(i);
+    const VariableRecord* other = WorkVariable(i);
     if (other->Guid == r->Guid && other->HiiHandle == r->HiiHandle && (other->StoreFlags & kVariableNameValue) &&
         SameName(other->Name, wanted)) {
       return i;
@@ -118,15 +118,15 @@ UINT32 NameValueVariable(FormSetParse &fs, UINT32 index, ByteSpan question, UINT
 
 }  // namespace
 
-EFI_STATUS AddVarStoreBinding(FormSetParse &fs, UINT32 id, UINT32 index, EFI_HII_HANDLE handle) {
+EFI_STATUS AddVarStoreBinding(FormSetParse& fs, UINT32 id, UINT32 index, EFI_HII_HANDLE handle) {
   const VarStoreBinding binding{id, index, handle};
   return fs.bindings.Append(&binding, sizeof(binding)) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-EFI_STATUS BindVarStoreOpcode(FormSetParse &fs, ByteSpan op) {
+EFI_STATUS BindVarStoreOpcode(FormSetParse& fs, ByteSpan op) {
   const VarStoreFields f = ReadVarStore(op);
   for (UINT32 index = 0; index < WorkVariableCount(); ++index) {
-    VariableRecord *r = WorkVariable(index);
+    VariableRecord* r = WorkVariable(index);
     if (!Takes(fs, f, index, *r)) continue;
     r->HiiHandle = fs.HandleValue();
     r->StoreFlags = f.flags;
@@ -138,19 +138,19 @@ EFI_STATUS BindVarStoreOpcode(FormSetParse &fs, ByteSpan op) {
   return AddVarStoreBinding(fs, f.id, LastAppendedVariable, fs.handle);
 }
 
-UINT32 GetVariableIndexOfVarStoreId(FormSetParse &fs, EFI_VARSTORE_ID id, ByteSpan question, UINT16 width) {
-  const VarStoreBinding *binding = FindBinding(fs, id);
+UINT32 GetVariableIndexOfVarStoreId(FormSetParse& fs, EFI_VARSTORE_ID id, ByteSpan question, UINT16 width) {
+  const VarStoreBinding* binding = FindBinding(fs, id);
   if (binding == nullptr) return kNoStorageVariable;
-  const VariableRecord *r = WorkVariable(binding->variableIndex);
+  const VariableRecord* r = WorkVariable(binding->variableIndex);
   if (r != nullptr && (r->StoreFlags & kVariableNameValue) != 0) {
     return NameValueVariable(fs, binding->variableIndex, question, width);
   }
   return binding->variableIndex;
 }
 
-bool FindSetupVariableOfFormSet(const EFI_GUID &guid, UINT32 *index) {
+bool FindSetupVariableOfFormSet(const EFI_GUID& guid, UINT32* index) {
   for (UINT32 i = 0; i < WorkVariableCount(); ++i) {
-    const VariableRecord *r = WorkVariable(i);
+    const VariableRecord* r = WorkVariable(i);
     if (r->Guid == guid && (SameName(r->Name, u"Setup") || SameName(r->Name, u"setup"))) {
       *index = i;
       return true;

@@ -53,8 +53,9 @@ inline constexpr UINT8 EFI_HII_SIBT_END = 0x00;
 inline constexpr UINT8 EFI_HII_SIBT_STRING_UCS2 = 0x14;
 inline constexpr UINT8 EFI_HII_SIBT_STRING_UCS2_FONT = 0x15;
 inline constexpr UINT8 EFI_HII_SIBT_STRINGS_UCS2 = 0x16;
-inline constexpr UINT8 EFI_HII_SIBT_SKIP1 = 0x21;
-inline constexpr UINT8 EFI_HII_SIBT_SKIP2 = 0x20;
+inline constexpr UINT8 EFI_HII_SIBT_DUPLICATE = 0x20;
+inline constexpr UINT8 EFI_HII_SIBT_SKIP2 = 0x21;
+inline constexpr UINT8 EFI_HII_SIBT_SKIP1 = 0x22;
 
 inline constexpr EFI_GUID EFI_HII_PACKAGE_LIST_PROTOCOL_GUID = {
     0x6A1EE763, 0xD47A, 0x43B4, {0xAA, 0xBE, 0xEF, 0x1D, 0xE2, 0xAB, 0x56, 0xFC}};

@@ -1,5 +1,5 @@
-// The simple file system protocol; the board only looks for the volumes
-// that carry it, so only its GUID is declared so far.
+// The simple file system protocol. The boot manager only finds the handles
+// that carry it; the image loader opens the files.
 #pragma once
 
 #include "platform/uefi/base.h"

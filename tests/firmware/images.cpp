@@ -37,6 +37,10 @@ void FakeImages::AddImage(std::vector<UINT8> devicePath, Entry entry) {
   scripts_.push_back({std::move(devicePath), false, std::move(entry)});
 }
 
+void FakeImages::AddRefusedImage(std::vector<UINT8> devicePath, EFI_STATUS status) {
+  scripts_.push_back({std::move(devicePath), false, [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; }, status});
+}
+
 void FakeImages::AddImageBuffer(std::vector<UINT8> contents, Entry entry) {
   scripts_.push_back({std::move(contents), true, std::move(entry)});
 }
@@ -71,9 +75,10 @@ EFI_STATUS FakeImages::LoadImage(bool bootPolicy, EFI_HANDLE parent, const EFI_D
   const Script* script = source != nullptr
                              ? FindScript(ByteSpan(static_cast<const UINT8*>(source), sourceSize), true)
                              : FindScript(pathBytes, false);
-  const EFI_STATUS status = script == nullptr ? (source != nullptr ? EFI_LOAD_ERROR : EFI_NOT_FOUND) : EFI_SUCCESS;
+  const EFI_STATUS status =
+      script == nullptr ? (source != nullptr ? EFI_LOAD_ERROR : EFI_NOT_FOUND) : script->loadStatus;
   loads_.push_back({bootPolicy, pathBytes, status});
-  if (EFI_ERROR(status)) return status;
+  if (script == nullptr) return status;
   auto& loaded = loaded_.emplace_back(std::make_unique<Loaded>());
   loaded->path = std::move(pathBytes);
   loaded->script = static_cast<UINTN>(script - scripts_.data());
@@ -87,7 +92,7 @@ EFI_STATUS FakeImages::LoadImage(bool bootPolicy, EFI_HANDLE parent, const EFI_D
   IgnoreStatus(protocols_.InstallProtocolInterface(&loaded->handle, &EFI_LOADED_IMAGE_PROTOCOL_GUID,
                                                    &loaded->protocol));
   *image = loaded->handle;
-  return EFI_SUCCESS;
+  return status;
 }
 
 EFI_STATUS FakeImages::StartImage(EFI_HANDLE image, UINTN* exitDataSize, CHAR16** exitData) {

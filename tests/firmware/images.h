@@ -30,6 +30,9 @@ class FakeImages {
 
   // LoadImage of exactly this device path (end node included) loads `entry`.
   void AddImage(std::vector<UINT8> devicePath, Entry entry);
+  // LoadImage of this path answers `status` yet hands out a loaded image, as
+  // firmware does for an image that loaded but may not run.
+  void AddRefusedImage(std::vector<UINT8> devicePath, EFI_STATUS status);
   // LoadImage from a buffer with exactly these bytes loads `entry`.
   void AddImageBuffer(std::vector<UINT8> contents, Entry entry);
   const std::vector<LoadCall>& Loads() const { return loads_; }
@@ -47,6 +50,7 @@ class FakeImages {
     std::vector<UINT8> key;
     bool byBuffer;
     Entry entry;
+    EFI_STATUS loadStatus = EFI_SUCCESS;
   };
   struct Loaded {
     EFI_HANDLE handle = nullptr;

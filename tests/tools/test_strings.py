@@ -27,9 +27,9 @@ def decode_string_blocks(blocks):
                 end += 2
             texts[string_id] = blocks[position + 1:end].decode("utf-16-le")
             string_id, position = string_id + 1, end + 2
-        elif kind == 0x21:
+        elif kind == 0x22:  # SKIP1
             string_id, position = string_id + blocks[position + 1], position + 2
-        elif kind == 0x20:
+        elif kind == 0x21:  # SKIP2
             string_id += struct.unpack_from("<H", blocks, position + 1)[0]
             position += 3
         else:

@@ -14,7 +14,7 @@ using CT = ControlType;
 constexpr EFI_VARSTORE_ID kStore = 1;
 
 // The board's main form: every question type under the varstore "Setup".
-IfrBuilder MainForm(UINTN *suppressed = nullptr, UINTN *grayed = nullptr) {
+IfrBuilder MainForm(UINTN* suppressed = nullptr, UINTN* grayed = nullptr) {
   IfrBuilder ifr;
   ifr.FormSet(kBoardFormSet, 2, 3).VarStore(kStoreGuid, kStore, 64, "Setup").Form(10001, 4);
   ifr.Subtitle(5);
@@ -63,7 +63,7 @@ TEST_F(ParseTest, RecordsEveryQuestionTypeInFormOrderWithStableOrdinals) {
   EXPECT_EQ(Page(1).TitleStringId,
             2);  // an unknown form set's first page takes its title
   EXPECT_EQ(Page(2).ParentPageIndex, 1);
-  const ControlRecord &link = Control(1, 11);
+  const ControlRecord& link = Control(1, 11);
   EXPECT_EQ(link.DestinationPage, 2);
   EXPECT_EQ(link.QuestionId, 10);
   EXPECT_EQ(Control(1, 2).PromptStringId, 10);
@@ -74,13 +74,13 @@ TEST_F(ParseTest, RecordsEveryQuestionTypeInFormOrderWithStableOrdinals) {
 
 TEST_F(ParseTest, GivesEachControlItsWidthStorageAndDefaults) {
   ASSERT_EQ(Parse(MainForm()), EFI_SUCCESS);
-  const ControlRecord &oneOf = Control(1, 2);
+  const ControlRecord& oneOf = Control(1, 2);
   EXPECT_EQ(oneOf.StorageWidth, 1);
   EXPECT_EQ(Defaults(oneOf)[1], 1);  // the option flagged as standard default
-  const ControlRecord &box = Control(1, 3);
+  const ControlRecord& box = Control(1, 3);
   EXPECT_EQ(Defaults(box)[0], 1);
   EXPECT_EQ(Defaults(box)[1], 1);
-  const ControlRecord &numeric = Control(1, 4);
+  const ControlRecord& numeric = Control(1, 4);
   ASSERT_EQ(numeric.StorageWidth, 2);
   ASSERT_EQ(numeric.DefaultCount, 2);
   UINT16 manufacturing, standard, firstId, firstValue;
@@ -149,7 +149,7 @@ TEST_F(ParseTest, RecordsEachCheckOnceInEveryPassThatItsQuestionAsksFor) {
   ASSERT_EQ(Parse(ifr), EFI_SUCCESS);
   EXPECT_EQ(TypesOn(1), (std::vector<CT>{CT::Numeric, CT::InconsistentCheck, CT::Numeric, CT::InconsistentCheck,
                                          CT::NoSubmitCheck, CT::InconsistentCheck, CT::NoSubmitCheck, CT::Text}));
-  const ControlRecord &check = Control(1, 1);
+  const ControlRecord& check = Control(1, 1);
   EXPECT_EQ(OpcodeOf(check), nullptr);
   ASSERT_NE(ConditionOf(check), nullptr);
   EXPECT_EQ(*ConditionOf(check), static_cast<UINT8>(IfrOpcode::InconsistentIf));
@@ -185,9 +185,9 @@ TEST_F(ParseTest, ReadsRefreshIntervalsAndRegistersEventGroupRefresh) {
 }
 
 TEST_F(ParseTest, RefusesMalformedPackagesWholeAndAddsNothing) {
-  auto body = [](IfrBuilder &ifr) { ifr.FormSet(kBoardFormSet, 2).Form(1, 3); };
+  auto body = [](IfrBuilder& ifr) { ifr.FormSet(kBoardFormSet, 2).Form(1, 3); };
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<UINT8> ifr;
   };
   IfrBuilder open;
@@ -210,7 +210,7 @@ TEST_F(ParseTest, RefusesMalformedPackagesWholeAndAddsNothing) {
   const Case cases[] = {{"unclosed scopes", open.Bytes()},         {"zero-length opcode", zero.Bytes()},
                         {"TEXT of four bytes", shortText.Bytes()}, {"opcode past the end", pastEnd.Bytes()},
                         {"END without a scope", strayEnd.Bytes()}, {"class GUID missing", shortFormSet.Bytes()}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     IfrBuilder wrapped;
     wrapped.Raw(c.ifr);
     std::vector<UINT8> package = wrapped.FormsPackage();

@@ -25,24 +25,24 @@ class ParseTest : public FirmwareTest {
   }
 
   // Parses the builder's forms package; the bytes stay alive for the test.
-  EFI_STATUS Parse(const IfrBuilder &ifr, EFI_HII_HANDLE handle = kPackageHandle) {
+  EFI_STATUS Parse(const IfrBuilder& ifr, EFI_HII_HANDLE handle = kPackageHandle) {
     packages_.push_back(ifr.FormsPackage());
     return ParseBytes(packages_.back(), handle);
   }
-  EFI_STATUS ParseBytes(std::vector<UINT8> &bytes, EFI_HII_HANDLE handle = kPackageHandle) {
+  EFI_STATUS ParseBytes(std::vector<UINT8>& bytes, EFI_HII_HANDLE handle = kPackageHandle) {
     FormSetHandleRecord entry{bytes.data(), bytes.size(), handle, 0, 0, 0, 0};
     EFI_STATUS status = ParseFormSet(entry);
     EXPECT_EQ(entry.Parsed, 1);
     return status;
   }
   // Where an opcode of the last package lies, from its builder offset.
-  const UINT8 *At(UINTN offset) const { return packages_.back().data() + sizeof(EFI_HII_PACKAGE_HEADER) + offset; }
+  const UINT8* At(UINTN offset) const { return packages_.back().data() + sizeof(EFI_HII_PACKAGE_HEADER) + offset; }
 
   UINT32 PageCount() const { return WorkTables.pageOffsets.Count(); }
-  const PageRecord &Page(UINT32 index) const {
-    return *reinterpret_cast<const PageRecord *>(WorkTables.pages.Data() + WorkTables.pageOffsets.At(index));
+  const PageRecord& Page(UINT32 index) const {
+    return *reinterpret_cast<const PageRecord*>(WorkTables.pages.Data() + WorkTables.pageOffsets.At(index));
   }
-  const ControlRecord &Control(UINT32 page, UINT32 position) const {
+  const ControlRecord& Control(UINT32 page, UINT32 position) const {
     return *ControlAt(Page(page).ControlOffsets[position]);
   }
   std::vector<ControlType> TypesOn(UINT32 page) const {
@@ -52,7 +52,7 @@ class ParseTest : public FirmwareTest {
   }
   // The default bytes behind a control's head: manufacturing, standard,
   // entries.
-  const UINT8 *Defaults(const ControlRecord &c) const { return reinterpret_cast<const UINT8 *>(&c + 1); }
+  const UINT8* Defaults(const ControlRecord& c) const { return reinterpret_cast<const UINT8*>(&c + 1); }
 
  private:
   std::vector<std::vector<UINT8>> packages_;

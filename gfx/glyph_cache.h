@@ -1,0 +1,56 @@
+// The rendered glyphs of one typeface, keyed by code point and size, in a
+// uthash table. A glyph lives until the cache is cleared: when it grows past
+// its bound, or with its typeface. Lookups count hits and misses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace gfx {
+
+struct GlyphKey {
+  uint32_t code_point;
+  int32_t size_26_6;
+};
+
+struct Glyph {
+  int64_t advance = 0;     // 16.16 pixels
+  int32_t lsb_delta = 0;   // 26.6
+  int32_t rsb_delta = 0;   // 26.6
+  int32_t left = 0;        // coverage's left edge from the pen position
+  int32_t top = 0;         // coverage's top row above the baseline
+  int32_t width = 0;
+  int32_t rows = 0;
+  std::unique_ptr<uint8_t[]> coverage;  // width x rows, 0 ... 255
+};
+
+class GlyphCache {
+ public:
+  static constexpr size_t kMaxGlyphs = 4096;
+
+  GlyphCache() = default;
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+  ~GlyphCache();
+
+  const Glyph* Find(const GlyphKey& key);
+  // Takes a glyph rendered from the face's current slot; null when memory runs out.
+  const Glyph* Insert(const GlyphKey& key, FT_GlyphSlot slot);
+  void Clear();
+
+  size_t Size() const { return size_; }
+  uint64_t Hits() const { return hits_; }
+  uint64_t Misses() const { return misses_; }
+
+ private:
+  struct Entry;
+  Entry* table_ = nullptr;
+  size_t size_ = 0;
+  uint64_t hits_ = 0;
+  uint64_t misses_ = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,44 @@
+// Rounding and square roots for the graphics kit. The square root is the
+// processor's own instruction; the rest is exact integer arithmetic on the
+// value's representation, so no libm is needed.
+#include <math.h>
+#include <stdint.h>
+
+namespace {
+
+// 2^52: above it every double is already an integer.
+constexpr double kIntegralLimit = 4503599627370496.0;
+
+double Truncate(double x) {
+  if (!(x > -kIntegralLimit && x < kIntegralLimit)) return x;  // large, infinite or NaN
+  return static_cast<double>(static_cast<int64_t>(x));
+}
+
+}  // namespace
+
+extern "C" {
+
+double floor(double x) {
+  const double t = Truncate(x);
+  return t > x ? t - 1.0 : t;
+}
+
+double ceil(double x) {
+  const double t = Truncate(x);
+  return t < x ? t + 1.0 : t;
+}
+
+double sqrt(double x) { return __builtin_sqrt(x); }
+
+double fabs(double x) { return x < 0 ? -x : x; }
+
+long long llround(double x) { return static_cast<long long>(x < 0 ? ceil(x - 0.5) : floor(x + 0.5)); }
+
+long lround(double x) { return static_cast<long>(llround(x)); }
+
+float floorf(float x) { return static_cast<float>(floor(x)); }
+float ceilf(float x) { return static_cast<float>(ceil(x)); }
+float sqrtf(float x) { return __builtin_sqrtf(x); }
+float fabsf(float x) { return x < 0 ? -x : x; }
+
+}  // extern "C"

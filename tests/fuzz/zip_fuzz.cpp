@@ -1,0 +1,32 @@
+// Any downloaded file: unpacking stays in bounds, frees what it does not keep,
+// and never leaves a copy name that reaches outside a stick's root.
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/host/update/pool_stub.h"
+#include "update/download.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PoolStub pool;
+  std::memcpy(DownloadFileName, kDefaultDownloadName, sizeof(kDefaultDownloadName));
+  {
+    HTTPInstance instance;
+    instance.zipRom.Reset(static_cast<UINT8*>(AllocatePoolBlock(size + 1)));
+    std::memcpy(instance.zipRom.Get(), data, size);
+    instance.zipRomSize = size;
+    const EFI_STATUS status = UnzipDownloadedFile(instance);
+    Check(EFI_ERROR(status) != static_cast<bool>(instance.Rom));
+    const std::u16string_view name(DownloadFileName);
+    Check(name == kDefaultDownloadName || IsPlainFileName(name));
+  }
+  Check(pool.LiveBlocks() == 0);
+  return 0;
+}

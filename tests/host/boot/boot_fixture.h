@@ -1,0 +1,28 @@
+// Boot tests run against the fake firmware with the engine's anchors on
+// it, a collation protocol that matches like the firmware's, and builders
+// for load options and device paths.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "boot/bootoptions.h"
+#include "tests/firmware/firmware_test.h"
+
+class BootTest : public FirmwareTest {
+ protected:
+  BootTest();
+  void TearDown() override;
+
+  void PutOption(const std::u16string& name, UINT32 attributes, const std::u16string& description,
+                 const std::vector<UINT8>& paths, const std::vector<UINT8>& optional = {});
+  void PutOrder(const std::vector<UINT16>& order);
+  std::vector<UINT16> StoredOrder();
+};
+
+std::vector<UINT8> LoadOptionBytes(UINT32 attributes, const std::u16string& description,
+                                   const std::vector<UINT8>& paths, const std::vector<UINT8>& optional = {});
+// Nodes: {type, subtype, payload}; the end node is appended.
+std::vector<UINT8> PathOf(std::initializer_list<std::vector<UINT8>> nodes);
+std::vector<UINT8> Node(UINT8 type, UINT8 subType, std::vector<UINT8> payload = {});
+std::vector<UINT8> FileNode(const std::u16string& name);

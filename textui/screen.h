@@ -1,0 +1,21 @@
+// The text screen that POST messages and popups draw into: its size in
+// character cells, the shadow buffer that is flushed to the console, and
+// the console set-up's Console Control protocol.
+#pragma once
+
+#include "platform/board/console_control.h"
+
+// The screen layouts that the text screens know.
+inline constexpr UINT32 kWideScreenColumns = 100;
+inline constexpr UINT32 kWideScreenRows = 31;
+extern constinit UINT32 ScreenColumns;
+extern constinit UINT32 ScreenRows;
+
+// The Console Control protocol that the console set-up found, or NULL.
+extern constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl;
+
+// Clears the graphics output to black.
+void ClearGraphicsScreen();
+// Zeroes the shadow buffer and marks every row dirty, so that the next flush
+// repaints every cell of the console.
+void InvalidateTextScreen();
