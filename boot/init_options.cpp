@@ -106,10 +106,15 @@ EFI_STATUS AddOption(const CHAR16* name, bool boot) {
 
 EFI_STATUS AddNamedVariable(NameMatcher& matcher, CHAR16* name) {
   switch (matcher.Classify(name, NameSize(name))) {
-    case OptionKind::Boot: return AddOption(name, true);
-    case OptionKind::Driver: return AddOption(name, false);
-    case OptionKind::Key: AddBootHotKey(name); return EFI_SUCCESS;
-    case OptionKind::None: return EFI_SUCCESS;
+    case OptionKind::Boot:
+      return AddOption(name, true);
+    case OptionKind::Driver:
+      return AddOption(name, false);
+    case OptionKind::Key:
+      AddBootHotKey(name);
+      return EFI_SUCCESS;
+    case OptionKind::None:
+      return EFI_SUCCESS;
   }
   return EFI_SUCCESS;
 }
