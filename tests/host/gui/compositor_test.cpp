@@ -43,7 +43,7 @@ TEST_F(CompositorTest, IncrementalChangesEqualAFullRecomposition) {
       case 2:
         layer->SetAlpha(static_cast<uint8_t>(pick(256)));
         break;
-      case 3:
+      default:
         root->RemoveChild(layer);
         std::erase(layers, layer);
         add();
