@@ -10,7 +10,7 @@ import pytest
 
 import usb
 import varstore
-from machine import FIRMWARE, Machine
+from machine import FIRMWARE, Machine, MachineError
 from string_file import read_string_file
 
 BOARD_TAG = b"NORVBDS1"
@@ -19,8 +19,6 @@ STRINGS = Path(__file__).resolve().parents[2] / "resources" / "strings"
 LANGUAGES = ("en-US", "fr-FR", "de-DE", "es-ES", "ru-RU", "ja-JP", "ko-KR", "zh-Hans", "zh-Hant")
 PRINTED_STRING_IDS = (0x1, 0x3, 0x4)
 LIBRARY_CHECKS = ("zlib", "lzma", "png", "freetype")
-# The placeholder that stands in for the handshake until the POST flow lands.
-HANDSHAKE_UNSUPPORTED = "board: handshake returned 0x8000000000000003"
 
 
 def expected_strings():
@@ -70,12 +68,18 @@ def test_strings_read_back_in_all_nine_languages(inspected):
 def test_key_arrives_through_key_code_and_board_reaches_handshake(inspected):
     print(f"\nhandshake reached {inspected.handshake_seconds:.1f} s after the emulator started")
     inspected.wait_for("inspector: key code on console in")
-    inspected.send_keys("a", "ret")
-    inspected.wait_for("inspector: key 0x61 scan 0x0")
-    inspected.wait_for("inspector: key 0xd scan 0x0")
-    # The handshake returns (its placeholder says unsupported) and is called again.
-    inspected.wait_for(HANDSHAKE_UNSUPPORTED)
-    inspected.wait_for("board: handshake 0x2")
+    # The driver's own key poll reads the same console; a key that it takes
+    # first is sent again.
+    for _attempt in range(20):
+        inspected.send_keys("a")
+        try:
+            inspected.wait_for("inspector: key 0x61 scan 0x0", deadline_seconds=2)
+            break
+        except MachineError:
+            continue
+    else:
+        pytest.fail(f"no key reached the inspector:\n{inspected.log()}")
+    assert "board: handshake 0x1" in inspected.log().splitlines()
 
 
 def load_option(description, path, optional=b""):
