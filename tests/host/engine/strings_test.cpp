@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, StringFallbackTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineStringsTest, ReadWithoutLanguageUsesThePlatformLanguageOnce) {
-  PutTextVariable(u"PlatformLang", std::string_view("de-DE", 6));
+  PutTextVariable(u"PlatformLang", std::string("de-DE") + '\0');
   EXPECT_EQ(Read(1, nullptr), u"Deutsch");
   // The first read's language is kept until the front end forgets it.
-  PutTextVariable(u"PlatformLang", std::string_view("ja-JP", 6));
+  PutTextVariable(u"PlatformLang", std::string("ja-JP") + '\0');
   EXPECT_EQ(Read(1, nullptr), u"Deutsch");
   ForgetStringLanguage();
   EXPECT_EQ(Read(1, nullptr), u"日本語");
