@@ -54,15 +54,17 @@ EFI_STATUS FakeHiiString::NewString(EFI_HII_HANDLE list, EFI_STRING_ID* id, cons
   if (id == nullptr || language == nullptr || string == nullptr) return EFI_INVALID_PARAMETER;
   FakeHiiDatabase::Record* record = database_.Find(list);
   if (record == nullptr) return EFI_NOT_FOUND;
+  ++new_strings_;
   // A new id is one past the highest in any language, so ids stay aligned.
   EFI_STRING_ID highest = 0;
   for (const HiiStringTable& table : record->languages) {
     if (!table.strings.empty()) highest = std::max(highest, table.strings.rbegin()->first);
   }
-  HiiStringTable* table = Table(*record, language);
-  if (table == nullptr) table = &record->languages.emplace_back(HiiStringTable{language, 0, {}});
+  if (Table(*record, language) == nullptr) record->languages.emplace_back(HiiStringTable{language, 0, {}});
   *id = static_cast<EFI_STRING_ID>(highest + 1);
-  table->strings[*id] = string;
+  // Real firmware reserves a new id in every language of the list, with
+  // the same text until each language's own is set.
+  for (HiiStringTable& table : record->languages) table.strings[*id] = string;
   return EFI_SUCCESS;
 }
 
@@ -93,6 +95,7 @@ EFI_STATUS FakeHiiString::SetString(EFI_HII_HANDLE list, EFI_STRING_ID id, const
   if (record == nullptr) return EFI_NOT_FOUND;
   HiiStringTable* table = Table(*record, language);
   if (table == nullptr) return EFI_INVALID_LANGUAGE;
+  if (refused_.contains(table->language)) return EFI_OUT_OF_RESOURCES;
   auto found = table->strings.find(id);
   if (found == table->strings.end()) return EFI_NOT_FOUND;
   found->second = string;

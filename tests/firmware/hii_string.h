@@ -4,6 +4,9 @@
 // the list does not carry, EFI_BUFFER_TOO_SMALL with the size in bytes.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "platform/uefi/hii_string.h"
 #include "tests/firmware/hii_database.h"
 
@@ -13,6 +16,11 @@ class FakeHiiString {
   ~FakeHiiString();
   FakeHiiString(const FakeHiiString&) = delete;
   FakeHiiString& operator=(const FakeHiiString&) = delete;
+
+  // Test side: SetString in this language fails as a full package would
+  // (EFI_OUT_OF_RESOURCES); NewString calls are counted.
+  void RefuseSetString(std::string language) { refused_.insert(std::move(language)); }
+  UINTN NewStringCalls() const { return new_strings_; }
 
   EFI_STATUS NewString(EFI_HII_HANDLE list, EFI_STRING_ID* id, const CHAR8* language, const CHAR16* string);
   EFI_STATUS GetString(const CHAR8* language, EFI_HII_HANDLE list, EFI_STRING_ID id, CHAR16* string, UINTN* size);
@@ -25,4 +33,6 @@ class FakeHiiString {
   FakeHiiDatabase& database_;
   EFI_HII_STRING_PROTOCOL protocol_{};
   EFI_HANDLE handle_ = nullptr;
+  std::set<std::string> refused_;
+  UINTN new_strings_ = 0;
 };

@@ -2,7 +2,7 @@
 // names for every listed entry, and puts the highest version first.
 #include <cstdlib>
 
-#include "tests/host/update/pool_stub.h"
+#include "tests/firmware/fake_firmware.h"
 #include "update/netclient.h"
 
 namespace {
@@ -14,7 +14,10 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PoolStub pool;
+  // A fresh fake per input: its pool counts the blocks, and its CRC-32 is
+  // the firmware's service.
+  FakeFirmware fake;
+  const UINTN blocks = fake.Pool().LiveBlocks();
   {
     HTTPInstance instance;
     Check(AnalyzeIdx(instance, ByteSpan(data, size)) == EFI_SUCCESS);
@@ -26,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (instance.IndexCount == 0) Check(instance.Index[0].Version == kEmptyIndexVersion);
   }
-  Check(pool.LiveBlocks() == 0);
+  Check(fake.Pool().LiveBlocks() == blocks);
   return 0;
 }

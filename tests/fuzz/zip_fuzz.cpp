@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/host/update/pool_stub.h"
+#include "tests/firmware/fake_firmware.h"
 #include "update/download.h"
 
 namespace {
@@ -15,7 +15,10 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PoolStub pool;
+  // A fresh fake per input: its pool counts the blocks, and its CRC-32 is
+  // the firmware's service.
+  FakeFirmware fake;
+  const UINTN blocks = fake.Pool().LiveBlocks();
   std::memcpy(DownloadFileName, kDefaultDownloadName, sizeof(kDefaultDownloadName));
   {
     HTTPInstance instance;
@@ -27,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string_view name(DownloadFileName);
     Check(name == kDefaultDownloadName || IsPlainFileName(name));
   }
-  Check(pool.LiveBlocks() == 0);
+  Check(fake.Pool().LiveBlocks() == blocks);
   return 0;
 }

@@ -8,6 +8,7 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "compose"))
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "setup"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "rescomp"))
 
 from machine import FIRMWARE, Machine  # noqa: E402
 
@@ -18,10 +19,12 @@ def make_machine(tmp_path):
     at once."""
     machines = []
 
-    def make(name="machine"):
-        if not (FIRMWARE / "code.fd").exists():
-            pytest.fail("build/firmware/code.fd is missing; run ./run --build-only")
-        machine = Machine(tmp_path / name)
+    def make(name="machine", image="code.fd"):
+        """`image`: code.fd, the product, or code-inspect.fd, the product
+        with the inspector driver added."""
+        if not (FIRMWARE / image).exists():
+            pytest.fail(f"build/firmware/{image} is missing; run ./run --build-only")
+        machine = Machine(tmp_path / name, FIRMWARE / image)
         machines.append(machine)
         return machine
 

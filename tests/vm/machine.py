@@ -81,6 +81,10 @@ class Machine:
     def log(self):
         return self.debug_log.read_bytes().decode("latin-1")
 
+    def text_log(self):
+        """The debug log as UTF-8, the encoding of the inspector's texts."""
+        return self.debug_log.read_bytes().decode("utf-8", errors="replace")
+
     def wait_for(self, line, deadline_seconds=120):
         """Waits until the debug log holds `line`; the emulator ending or the
         deadline passing first is a failure. Returns the seconds since start."""

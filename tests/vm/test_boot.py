@@ -1,12 +1,85 @@
-"""The image boots, both of our drivers are dispatched, and the board's
-boot-device selection carries the machine to the handshake."""
+"""The image boots with our driver dispatched from the firmware volume, its
+services and strings are what other firmware finds, keys reach it through
+the board's key-code input, and the board's boot-device selection carries
+the machine to the handshake. The inspector driver of the test image
+(tests/vm/fixtures/inspector) reports what it sees to the debug log."""
 import struct
+from pathlib import Path
+
+import pytest
 
 import usb
 import varstore
+from machine import FIRMWARE, Machine, MachineError
+from string_file import read_string_file
 
 BOARD_TAG = b"NORVBDS1"
 DEFAULT_LOADER = "\\EFI\\BOOT\\BOOTX64.EFI"
+STRINGS = Path(__file__).resolve().parents[2] / "resources" / "strings"
+LANGUAGES = ("en-US", "fr-FR", "de-DE", "es-ES", "ru-RU", "ja-JP", "ko-KR", "zh-Hans", "zh-Hant")
+PRINTED_STRING_IDS = (0x1, 0x3, 0x4)
+LIBRARY_CHECKS = ("zlib", "lzma", "png", "freetype")
+
+
+def expected_strings():
+    """{(id, language): text} from the string files, for the printed ids."""
+    reference = read_string_file(STRINGS / "en-US.txt", reference=True)
+    ids = {entry.name: entry.string_id for entry in reference.entries}
+    texts = {(entry.string_id, "en-US"): entry.text for entry in reference.entries}
+    for language in LANGUAGES[1:]:
+        for entry in read_string_file(STRINGS / f"{language}.txt", reference=False).entries:
+            texts[(ids[entry.name], language)] = entry.text
+    return {key: text for key, text in texts.items() if key[0] in PRINTED_STRING_IDS}
+
+
+@pytest.fixture(scope="module")
+def inspected(tmp_path_factory):
+    """One machine of the test image, booted to the handshake with the
+    inspector's checks done; the scenarios below read its log."""
+    image = FIRMWARE / "code-inspect.fd"
+    if not image.exists():
+        pytest.fail("build/firmware/code-inspect.fd is missing; run ./run --build-only")
+    machine = Machine(tmp_path_factory.mktemp("inspected"), image).start()
+    try:
+        machine.wait_for("inspector: services checked")
+        machine.handshake_seconds = machine.wait_for("board: handshake 0x1")
+        yield machine
+    finally:
+        machine.stop()
+
+
+def test_driver_is_dispatched_with_its_services_on_one_handle(inspected):
+    lines = inspected.log().splitlines()
+    assert "board: entry" in lines
+    for check in ("one post manager", "three services on its handle", *LIBRARY_CHECKS):
+        assert f"inspector: {check} ok" in lines, inspected.log()
+    assert "inspector: form browsers 0x1" in lines
+    assert not [line for line in lines if line.startswith("inspector:") and line.endswith("FAILED")]
+
+
+def test_strings_read_back_in_all_nine_languages(inspected):
+    lines = inspected.text_log().splitlines()
+    assert "inspector: package list by its guid ok" in lines
+    assert f"inspector: languages {';'.join(LANGUAGES)}" in lines
+    for (string_id, language), text in sorted(expected_strings().items()):
+        assert f"inspector: string {string_id:#x} {language} {text}" in lines, (string_id, language)
+
+
+def test_key_arrives_through_key_code_and_board_reaches_handshake(inspected):
+    print(f"\nhandshake reached {inspected.handshake_seconds:.1f} s after the emulator started")
+    inspected.wait_for("inspector: key code on console in")
+    # The driver's own key poll reads the same console; a key that it takes
+    # first is sent again.
+    for _attempt in range(20):
+        inspected.send_keys("a")
+        try:
+            inspected.wait_for("inspector: key 0x61 scan 0x0", deadline_seconds=2)
+            break
+        except MachineError:
+            continue
+    else:
+        pytest.fail(f"no key reached the inspector:\n{inspected.log()}")
+    assert "board: handshake 0x1" in inspected.log().splitlines()
 
 
 def load_option(description, path, optional=b""):
@@ -33,15 +106,6 @@ END_NODE = struct.pack("<BBH", 0x7F, 0xFF, 4)
 GONE_VOLUME = struct.pack("<BBH", 1, 4, 20) + bytes(range(16))
 
 
-def test_two_machines_dispatch_both_drivers_and_reach_the_handshake(make_machine):
-    machines = [make_machine(f"pc{index}").start() for index in range(2)]
-    for machine in machines:
-        seconds = machine.wait_for("board: handshake 0x1")
-        print(f"\nhandshake reached {seconds:.1f} s after the emulator started")
-        log = machine.log().splitlines()
-        assert "board: entry" in log and "board: post manager missing" not in log
-
-
 def test_boot_options_follow_the_volumes(make_machine, tmp_path):
     machine = make_machine()
     stale = load_option("UEFI Volume", GONE_VOLUME + file_path_node(DEFAULT_LOADER) + END_NODE, BOARD_TAG)
@@ -57,6 +121,7 @@ def test_boot_options_follow_the_volumes(make_machine, tmp_path):
     machine.start()
     machine.wait_for("board: handshake 0x1")
     machine.stop()
+    assert not [line for line in machine.log().splitlines() if line.startswith("inspector:")]
 
     variables = varstore.read_variables(machine.vars)
     get = lambda name: variables.get((name, varstore.GLOBAL_VARIABLE))

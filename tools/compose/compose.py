@@ -9,6 +9,7 @@ import struct
 import sys
 import uuid
 from dataclasses import dataclass
+from pathlib import Path
 
 import ffs
 import volume as fv
@@ -112,14 +113,24 @@ def append_files(dxe, files):
     return at
 
 
-def our_files(driver, setup_data, board, erase_byte):
+def extra_driver_file(name):
+    """A file name of its own for a driver that only a test image carries,
+    made from its user-interface name."""
+    return uuid.uuid5(DRIVER_FILE, name)
+
+
+def our_files(driver, setup_data, board, erase_byte, extra_drivers=()):
     extra = [(fv.SECTION_FREEFORM_SUBTYPE_GUID, ffs.freeform(SETUP_DATA_SUBTYPE, setup_data))]
     driver_body = ffs.driver_sections(driver, "NorvSetup", DRIVER_DEPENDENCIES, extra)
     board_body = ffs.driver_sections(board, "NorvBoard", ())
-    return [
+    files = [
         ffs.ffs_file(DRIVER_FILE, fv.TYPE_DRIVER, driver_body, erase_byte),
         ffs.ffs_file(BOARD_FILE, fv.TYPE_DRIVER, board_body, erase_byte),
     ]
+    for name, image in extra_drivers:
+        body = ffs.driver_sections(image, name, ())
+        files.append(ffs.ffs_file(extra_driver_file(name), fv.TYPE_DRIVER, body, erase_byte))
+    return files
 
 
 def rebuild_outer(compressed, stream, flash):
@@ -143,7 +154,8 @@ def rebuild_outer(compressed, stream, flash):
     return out, compressed.room - len(new_file)
 
 
-def compose(flash, driver, setup_data, board):
+def compose(flash, driver, setup_data, board, extra_drivers=()):
+    """`extra_drivers`: (user-interface name, image) pairs, for test images."""
     compressed = find_compressed_volume(flash)
     inner = decompress(compressed.stream)
     dxe_section = last_volume(inner)
@@ -152,7 +164,7 @@ def compose(flash, driver, setup_data, board):
     missing = set(REPLACED) - set(padded)
     if missing:
         raise fv.FormatError(f"not found in the DXE volume: {', '.join(sorted(missing))}")
-    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte))
+    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte, extra_drivers))
     inner[dxe_section.data_offset : dxe_section.end] = dxe.data
     stream = compress(inner)
     out, left = rebuild_outer(compressed, stream, flash)
@@ -166,11 +178,14 @@ def main(argv):
     parser.add_argument("--driver", required=True, help="NorvSetup.efi")
     parser.add_argument("--setup-data", required=True, help="the setup data blob")
     parser.add_argument("--board", required=True, help="NorvBoard.efi")
+    parser.add_argument("--extra-driver", action="append", default=[],
+                        help="a further driver, named for its file (test images only)")
     parser.add_argument("--room", help="where to write the room report")
     args = parser.parse_args(argv)
     read = lambda path: open(path, "rb").read()
     try:
-        out, room = compose(read(args.base), read(args.driver), read(args.setup_data), read(args.board))
+        extra = [(Path(path).stem, read(path)) for path in args.extra_driver]
+        out, room = compose(read(args.base), read(args.driver), read(args.setup_data), read(args.board), extra)
     except (fv.FormatError, lzma.LZMAError) as error:
         print(f"compose: {error}", file=sys.stderr)
         return 1

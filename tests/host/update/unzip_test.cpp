@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/firmware/firmware_test.h"
 #include "tests/host/update/deflate_streams.h"
-#include "tests/host/update/pool_stub.h"
 #include "update/download.h"
 #include "update/zip_entry.h"
 
@@ -55,9 +55,14 @@ Bytes MakeZip(const ZipLayout& layout) {
   return out;
 }
 
-class Unzip : public ::testing::Test {
+class Unzip : public FirmwareTest {
  protected:
   void SetUp() override { std::memcpy(DownloadFileName, kDefaultDownloadName, sizeof(kDefaultDownloadName)); }
+  // The instance gives its blocks back before the fake counts them.
+  void TearDown() override {
+    instance_ = HTTPInstance{};
+    FirmwareTest::TearDown();
+  }
 
   EFI_STATUS Run(const Bytes& archive) {
     instance_.zipRom.Reset(static_cast<UINT8*>(AllocatePoolBlock(archive.size() + 1)));
@@ -67,7 +72,10 @@ class Unzip : public ::testing::Test {
   }
   Bytes Image() const { return Bytes(instance_.Rom.Get(), instance_.Rom.Get() + instance_.RomSize); }
 
-  PoolStub pool_;
+  // Blocks taken since the test began.
+  UINTN LiveBlocks() { return fake.Pool().LiveBlocks() - baseline_; }
+
+  UINTN baseline_ = fake.Pool().LiveBlocks();
   HTTPInstance instance_;
 };
 
@@ -124,13 +132,13 @@ TEST_F(Unzip, RejectsBadArchivesAndChangesNothing) {
     EXPECT_FALSE(instance_.Rom);
     EXPECT_EQ(instance_.RomSize, 0u);
     EXPECT_EQ(std::u16string(DownloadFileName), kDefaultDownloadName);
-    EXPECT_EQ(pool_.LiveBlocks(), 1u) << "only the archive is allocated";
+    EXPECT_EQ(LiveBlocks(), 1u) << "only the archive is allocated";
   }
 }
 
 TEST_F(Unzip, FailsWhenTheImageCannotBeAllocated) {
   const Bytes archive = MakeZip({});
-  pool_.FailAllocation(2);  // the archive copy is the first
+  fake.FailAllocation(2);  // the archive copy is the first
   EXPECT_EQ(Run(archive), EFI_OUT_OF_RESOURCES);
   EXPECT_FALSE(instance_.Rom);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/host/update/pool_stub.h"
+#include "tests/firmware/firmware_test.h"
 #include "update/netclient.h"
 
 namespace {
@@ -86,9 +86,12 @@ std::vector<Row> Rows() {
 
 std::u16string Text(const PoolPtr<CHAR16>& text) { return text ? std::u16string(text.Get()) : std::u16string(); }
 
-class UpdateIndex : public ::testing::Test {
+class UpdateIndex : public FirmwareTest {
  protected:
-  PoolStub pool_;
+  // Blocks taken since the test began.
+  UINTN LiveBlocks() { return fake.Pool().LiveBlocks() - baseline_; }
+
+  UINTN baseline_ = fake.Pool().LiveBlocks();
 };
 
 TEST_F(UpdateIndex, ReadsEntriesAndPutsTheNewestFirst) {
@@ -113,7 +116,7 @@ TEST_F(UpdateIndex, ReadsEntriesAndPutsTheNewestFirst) {
         EXPECT_FALSE(instance.Index[i].Name) << "entry " << i;
       }
     }
-    EXPECT_EQ(pool_.LiveBlocks(), 0u);
+    EXPECT_EQ(LiveBlocks(), 0u);
   }
 }
 
@@ -135,14 +138,14 @@ TEST_F(UpdateIndex, OutOfMemoryListsNoRelease) {
   const std::string text = Release("0602", "01/02/2019", "\\fw\\A.zip") + Release("0607", "08/03/2019", "\\b\\B.zip");
   {
     HTTPInstance instance;
-    pool_.FailAllocation(3);  // the second entry's directory
+    fake.FailAllocation(3);  // the second entry's directory
     EXPECT_EQ(AnalyzeIdx(instance, ByteSpan(reinterpret_cast<const UINT8*>(text.data()), text.size())),
               EFI_OUT_OF_RESOURCES);
     EXPECT_EQ(instance.IndexCount, 0);
     EXPECT_EQ(instance.Index[0].Version, kEmptyIndexVersion);
     EXPECT_FALSE(instance.Index[0].Name);
   }
-  EXPECT_EQ(pool_.LiveBlocks(), 0u);
+  EXPECT_EQ(LiveBlocks(), 0u);
 }
 
 }  // namespace
