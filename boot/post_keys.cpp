@@ -56,9 +56,9 @@ void LeaveQuietBoot() {
 void HandlePostKey(const EFI_KEY_DATA& key) {
   const UINT16 scan = key.Key.ScanCode;
   const CHAR16 character = key.Key.UnicodeChar;
-  if (character == CHAR_NULL && (scan == SCAN_DELETE || scan == SCAN_F2) && Unmodified(key)) {
-    PostFlow.EnterSetup = 1;
-  } else if (character == u'.' && scan == SCAN_NULL && Unmodified(key)) {
+  const bool setupKey =
+      (character == CHAR_NULL && (scan == SCAN_DELETE || scan == SCAN_F2)) || (character == u'.' && scan == SCAN_NULL);
+  if (setupKey && Unmodified(key)) {
     PostFlow.EnterSetup = 1;
   } else if (character == CHAR_NULL && scan == SCAN_F8 && Unmodified(key)) {
     ShowBootMenuMessageOnce();

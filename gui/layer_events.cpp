@@ -41,7 +41,7 @@ void CLayer::OnTimer(int32_t id) {
   void CLayer::Name(int32_t x, int32_t y, int32_t buttons, CLayer* hit) { \
     if (owner_ != nullptr) {                                              \
       owner_->Name(x, y, buttons, hit);                                   \
-    } else if (BubbleWithoutOwner && parent_ != nullptr) {                \
+    } else if ((BubbleWithoutOwner) && parent_ != nullptr) {              \
       parent_->Name(x, y, buttons, hit);                                  \
     }                                                                     \
   }
