@@ -3,8 +3,8 @@
 #include "boot/board_hooks.h"
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
-#include "boot/driver_health.h"
 #include "boot/drive_security.h"
+#include "boot/driver_health.h"
 #include "boot/legacy_order.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
@@ -16,13 +16,13 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "textui/boot_upcalls.h"
-#include "textui/progress_bar.h"
 #include "textui/postmanager.h"
+#include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
-EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }        // replaced by the progress bar
-void EndTextModeApplication() {}                                    // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced by the post-manager services
+EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
+void EndTextModeApplication() {}                             // replaced by the text-mode browser
+POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = [] { return EFI_UNSUPPORTED; },
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
@@ -49,20 +49,22 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}              // replaced by the post-manager dialogs
-void InstallDateTimeActionHandlers() {}             // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}                          // replaced by the boot-now popup
-void BootSelectedThenOthers() {}                    // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
+void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
+void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
+void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
+void BootSelectedThenOthers() {}         // replaced by the boot-now popup
+void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
-void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
-EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
+void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
+EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 void SaveControlOldValue(const ControlRecord*) {}
-UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) { return 0; }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
+UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
+  return 0;
+}  // replaced by the conditions  // replaced by the ConfigAccess callbacks
 EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
 }
@@ -76,39 +78,41 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHA
 }
 
 // POST flow (boot/).
-constinit UINT32 PostBootFlowCode = 0;                        // replaced by the POST-to-boot flow
-void ClearBootHotKeys() {}                                    // replaced by the hot keys
-void AddBootHotKey(const CHAR16*) {}                          // replaced by the hot keys
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}                // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}              // replaced by the sign-on and logo
-void RemoveBgrt() {}                                          // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                            // replaced by the drive security
+constinit UINT32 PostBootFlowCode = 0;            // replaced by the POST-to-boot flow
+void ClearBootHotKeys() {}                        // replaced by the hot keys
+void AddBootHotKey(const CHAR16*) {}              // replaced by the hot keys
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
+void RemoveBgrt() {}                              // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }     // replaced by the legacy order
+EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by the legacy order
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
+  return EFI_UNSUPPORTED;
+}                                                                                                 // legacy order
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void InitPostScreenDefaults() {}                              // replaced by the hot keys
-UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }          // replaced by the hot keys
-void PollPostKeys(UINT64, UINT64) {}                          // replaced by the hot keys
-void CancelBootWaitTimer() {}                                 // replaced by the hot keys
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                     // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }     // replaced by the hot keys
-UINT8 PasswordCheckAtPost() { return 0; }                     // replaced by the passwords
-void PasswordCheckAtSetupEntry() {}                           // replaced by the passwords
-UINT8 CheckUserPasswordAtPost() { return 0; }                 // replaced by the passwords
-void ApplySetupStartFixups() {}                               // replaced by the post-state services
-void InstallPostStateProtocol() {}                            // replaced by the post-state services
-void InstallSetupServicesProtocol() {}                        // replaced by the post-state services
-void ShowLogoAndPrompt() {}                                   // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}                           // replaced by the secure-boot state
-void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
-UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
+void InitPostScreenDefaults() {}                                                       // replaced by the hot keys
+UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }                                   // replaced by the hot keys
+void PollPostKeys(UINT64, UINT64) {}                                                   // replaced by the hot keys
+void CancelBootWaitTimer() {}                                                          // replaced by the hot keys
+UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }                      // replaced by the hot keys
+void LoadDefaultsForward(void*, void*) {}                                              // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                              // replaced by the hot keys
+UINT8 PasswordCheckAtPost() { return 0; }                                              // replaced by the passwords
+void PasswordCheckAtSetupEntry() {}                                                    // replaced by the passwords
+UINT8 CheckUserPasswordAtPost() { return 0; }                                          // replaced by the passwords
+void ApplySetupStartFixups() {}                  // replaced by the post-state services
+void InstallPostStateProtocol() {}               // replaced by the post-state services
+void InstallSetupServicesProtocol() {}           // replaced by the post-state services
+void ShowLogoAndPrompt() {}                      // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                   // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                   // replaced by the sign-on and logo
+void RefreshSecureBootKeyState() {}              // replaced by the secure-boot state
+void RenameHardDriveBootOptions() {}             // replaced by the boot option names
+UINT8 RegisterHddSecurityNotify() { return 0; }  // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS GetPasswordVariable(void**, UINTN*) { return EFI_NOT_FOUND; }  // replaced by the passwords

@@ -39,8 +39,8 @@ void* ConsoleControlFound() {
 bool ReadQuietBoot() {
   void* record = nullptr;
   UINTN size = 0;
-  const bool quiet = !EFI_ERROR(GetPasswordVariable(&record, &size)) && record != nullptr &&
-                     size > kQuietBootOffset && static_cast<const UINT8*>(record)[kQuietBootOffset] != 0;
+  const bool quiet = !EFI_ERROR(GetPasswordVariable(&record, &size)) && record != nullptr && size > kQuietBootOffset &&
+                     static_cast<const UINT8*>(record)[kQuietBootOffset] != 0;
   IgnoreStatus(FreePoolAndClear(&record));
   return quiet;
 }

@@ -37,19 +37,27 @@ Rect Place(ImagePosition position, INT64 w, INT64 h, INT64 x, INT64 y, INT64 sw,
   const INT64 centreX = (sw - w) / 2;
   const INT64 centreY = (sh - h) / 2;
   switch (position) {
-    case ImagePosition::TopCentre: return {centreX, y, w, h};
-    case ImagePosition::TopRight: return {right, y, w, h};
-    case ImagePosition::CentreRight: return {right, centreY, w, h};
-    case ImagePosition::BottomRight: return {right, bottom, w, h};
-    case ImagePosition::BottomCentre: return {centreX, bottom, w, h};
-    case ImagePosition::BottomLeft: return {x, bottom, w, h};
-    case ImagePosition::CentreLeft: return {x, centreY, w, h};
+    case ImagePosition::TopCentre:
+      return {centreX, y, w, h};
+    case ImagePosition::TopRight:
+      return {right, y, w, h};
+    case ImagePosition::CentreRight:
+      return {right, centreY, w, h};
+    case ImagePosition::BottomRight:
+      return {right, bottom, w, h};
+    case ImagePosition::BottomCentre:
+      return {centreX, bottom, w, h};
+    case ImagePosition::BottomLeft:
+      return {x, bottom, w, h};
+    case ImagePosition::CentreLeft:
+      return {x, centreY, w, h};
     case ImagePosition::Centre:
       if (LogoAreaOverride.Active == 0 && IsSmall(w, h, sw, sh)) {
         return {centreX, sh * kLogoHeightPerMille / 1000 - h / 2, w, h};
       }
       return {centreX, centreY, w, h};
-    default: return {x, y, w, h};
+    default:
+      return {x, y, w, h};
   }
 }
 

@@ -50,8 +50,7 @@ void WritePixels(UINT8* pixels, const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* screen, UIN
 
 UINT8* CaptureLogoAreaAsBmp() {
   const PixelRect area = TrackedLogoArea();
-  if (GraphicsOutput == nullptr || area.Width == 0 || area.Height == 0 || area.Width > 0xFFFF ||
-      area.Height > 0xFFFF) {
+  if (GraphicsOutput == nullptr || area.Width == 0 || area.Height == 0 || area.Width > 0xFFFF || area.Height > 0xFFFF) {
     return nullptr;
   }
   auto* screen = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(

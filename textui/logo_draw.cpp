@@ -91,7 +91,8 @@ EFI_STATUS DrawImageAtPosition(const void* data, UINTN size, ImagePosition posit
       ScaleImageBilinear(picture.pixels, picture.width, picture.height, scaled, width, height);
       image = {scaled, static_cast<UINT32>(width), static_cast<UINT32>(height), static_cast<UINT32>(width)};
     }
-    if (position == ImagePosition::TopCentre) y = static_cast<INT64>(sh * kLogoHeightPerMille / 1000) - image.Height / 2;
+    if (position == ImagePosition::TopCentre)
+      y = static_cast<INT64>(sh * kLogoHeightPerMille / 1000) - image.Height / 2;
     draw = true;
   }
   if (draw) BltImageAtPosition(image, position, x, y);

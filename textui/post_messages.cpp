@@ -7,9 +7,13 @@
 #include "textui/text_draw.h"
 #include "textui/text_measure.h"
 
-constinit PostMessageAreaState PostMessageArea{
-    .LeftColumn = 0, .TopRow = 0, .BottomRow = kWideScreenRows, .RightLimit = kWideScreenColumns, .CursorRow = 0,
-    .CursorColumn = 0, .Ready = false};
+constinit PostMessageAreaState PostMessageArea{.LeftColumn = 0,
+                                               .TopRow = 0,
+                                               .BottomRow = kWideScreenRows,
+                                               .RightLimit = kWideScreenColumns,
+                                               .CursorRow = 0,
+                                               .CursorColumn = 0,
+                                               .Ready = false};
 constinit UINT8 PostAttribute = 0;
 
 namespace {

@@ -12,8 +12,8 @@ struct ProgressBarRecord {
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Background;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Border;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Bar;
-  UINT64 Step;    // pixels per step
-  UINT64 Filled;  // pixels
+  UINT64 Step;       // pixels per step
+  UINT64 Filled;     // pixels
   bool DrawAllowed;  // the quiet-boot logo screen is up
   bool SetUp;
 };

@@ -132,15 +132,20 @@ void TextScreenTest::TearDown() {
   FirmwareTest::TearDown();
 }
 
+void TextScreenTest::GiveGraphicsOutputADevicePath() {
+  EFI_HANDLE handle = fake.GraphicsOutput().Handle();
+  ASSERT_EQ(fake.BootServices()->InstallProtocolInterface(&handle, &EFI_DEVICE_PATH_PROTOCOL_GUID, EFI_NATIVE_INTERFACE,
+                                                          &display_path_),
+            EFI_SUCCESS);
+}
+
 RecordingConsole& TextScreenTest::Record() {
   recorder_ = std::make_unique<RecordingConsole>(fake.TextOutput().Protocol());
   fake.SystemTable()->ConOut = recorder_->Protocol();
   return *recorder_;
 }
 
-std::u16string TextScreenTest::ConsoleRow(UINTN row) {
-  return TrimRight(fake.TextOutput().Row(row));
-}
+std::u16string TextScreenTest::ConsoleRow(UINTN row) { return TrimRight(fake.TextOutput().Row(row)); }
 
 std::u16string TextScreenTest::BufferRow(UINT32 row) {
   return TrimRight(std::u16string(&Screen.Current->Characters[row * ScreenColumns], ScreenColumns));

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/uefi/hii_font.h"
+#include "platform/uefi/device_path.h"
 #include "platform/uefi/hii_config.h"
+#include "platform/uefi/hii_font.h"
 #include "tests/firmware/firmware_test.h"
 
 // One call on the console, as the flush made it.
@@ -42,6 +43,8 @@ class TextScreenTest : public FirmwareTest {
   TextScreenTest();
   void TearDown() override;
 
+  // The fake's graphics output has no device path until a test gives it one.
+  void GiveGraphicsOutputADevicePath();
   // Puts the recorder in front of the fake console.
   RecordingConsole& Record();
   // The text that the fake console shows in `row`, trailing blanks cut.
@@ -52,6 +55,7 @@ class TextScreenTest : public FirmwareTest {
  private:
   EFI_HII_FONT_PROTOCOL font_{};
   EFI_HII_CONFIG_ROUTING_PROTOCOL routing_{};
+  EFI_DEVICE_PATH_PROTOCOL display_path_{END_DEVICE_PATH_TYPE, 0xFF, {4, 0}};
   std::unique_ptr<RecordingConsole> recorder_;
 };
 
