@@ -5,7 +5,9 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
+#include "boot/handshake.h"
 #include "boot/legacy_order.h"
+#include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
 #include "engine/dynamic_pages.h"
@@ -15,16 +17,17 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
 EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
+void EndTextModeApplication() {}                                   // replaced by the text-mode browser
+POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = [] { return EFI_UNSUPPORTED; },
+      .RunPostToBootFlow = PostManagerHandshake,
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
       .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
       .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
@@ -56,10 +59,13 @@ void BootSelectedThenOthers() {}         // replaced by the boot-now popup
 void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
+EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
+EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 void SaveControlOldValue(const ControlRecord*) {}
 UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
@@ -78,9 +84,6 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHA
 }
 
 // POST flow (boot/).
-constinit UINT32 PostBootFlowCode = 0;            // replaced by the POST-to-boot flow
-void ClearBootHotKeys() {}                        // replaced by the hot keys
-void AddBootHotKey(const CHAR16*) {}              // replaced by the hot keys
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
 void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
@@ -90,34 +93,30 @@ EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by t
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
 EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
   return EFI_UNSUPPORTED;
-}                                                                                                 // legacy order
+}  // legacy order
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void InitPostScreenDefaults() {}                                                       // replaced by the hot keys
-UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }                                   // replaced by the hot keys
-void PollPostKeys(UINT64, UINT64) {}                                                   // replaced by the hot keys
-void CancelBootWaitTimer() {}                                                          // replaced by the hot keys
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }                      // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                                              // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }                              // replaced by the hot keys
-UINT8 PasswordCheckAtPost() { return 0; }                                              // replaced by the passwords
-void PasswordCheckAtSetupEntry() {}                                                    // replaced by the passwords
-UINT8 CheckUserPasswordAtPost() { return 0; }                                          // replaced by the passwords
-void ApplySetupStartFixups() {}                  // replaced by the post-state services
-void InstallPostStateProtocol() {}               // replaced by the post-state services
-void InstallSetupServicesProtocol() {}           // replaced by the post-state services
-void ShowLogoAndPrompt() {}                      // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                   // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                   // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}              // replaced by the secure-boot state
-void RenameHardDriveBootOptions() {}             // replaced by the boot option names
-UINT8 RegisterHddSecurityNotify() { return 0; }  // replaced by the drive security
+void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
+UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
+UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
+void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
+UINT8 PasswordCheckAtPost() { return 0; }                          // replaced by the passwords
+void PasswordCheckAtSetupEntry() {}                                // replaced by the passwords
+UINT8 CheckUserPasswordAtPost() { return 0; }                      // replaced by the passwords
+void ApplySetupStartFixups() {}                                    // replaced by the post-state services
+void InstallPostStateProtocol() {}                                 // replaced by the post-state services
+void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
+void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
+void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
+void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
+UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS GetPasswordVariable(void**, UINTN*) { return EFI_NOT_FOUND; }  // replaced by the passwords
-void StartPostKeyPollTimer() {}                                           // replaced by the POST-to-boot flow
-void LoadBootHotKeys() {}                                                 // replaced by the hot keys
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
   IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
   return EFI_UNSUPPORTED;
@@ -152,3 +151,6 @@ void SendAtaSetFeaturesBeforeReset() {}
 void SelectCpuPageFamily17Model00() {}
 void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
+
+// Graphical front end (frontend/).
+void ShowRequestedPage() {}  // replaced by the front end's page requests

@@ -61,7 +61,7 @@ void FitTextMode() {
     RepackScreenBufferWidth(static_cast<UINT32>(columns));
     ScreenColumns = static_cast<UINT32>(columns);
     ScreenRows = static_cast<UINT32>(rows);
-  } else if (rows > ScreenRows && columns > ScreenColumns && !QuietBootActive) {
+  } else if (rows > ScreenRows && columns > ScreenColumns && !QuietBootActive()) {
     IgnoreStatus(SetPreferredTextMode());
   }
 }
@@ -120,12 +120,12 @@ void CreateProgressBarRecord() { ProgressBar = {}; }
 void InitConsoleAndSignOn() {
   ConsoleControl = static_cast<EFI_CONSOLE_CONTROL_PROTOCOL*>(ConsoleControlFound());
   InitLanguageList();
-  QuietBootActive = ReadQuietBoot();
+  SetQuietBoot(ReadQuietBoot());
   FitTextMode();
   PostPasswordCheckHook();
-  if ((Console.Mask & kConsoleGraphicsOutput) != 0 && QuietBootActive) ShowQuietBootLogo();
+  if ((Console.Mask & kConsoleGraphicsOutput) != 0 && QuietBootActive()) ShowQuietBootLogo();
   if (ConOut() != nullptr) {
-    if (!QuietBootActive || GraphicsOutput == nullptr) {
+    if (!QuietBootActive() || GraphicsOutput == nullptr) {
       ClearGraphicsScreen();
       InvalidateBgrt();
       ShowPostTextScreen();

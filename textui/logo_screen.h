@@ -17,7 +17,3 @@ void SelectClosestGopMode(UINT32 width, UINT32 height);
 // The file of the firmware volume whose raw section is the text screen's logo.
 inline constexpr EFI_GUID kTextScreenLogoFile = {
     0x63819805, 0x67BB, 0x46EF, {0xAA, 0x8D, 0x15, 0x24, 0xA1, 0x9A, 0x01, 0xE4}};
-
-// Switches the console to the text POST screen: the logo at the top of the
-// text area and the POST messages so far below it.
-void ShowPostTextScreen();

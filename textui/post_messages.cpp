@@ -122,6 +122,16 @@ EFI_STATUS WritePostMessage(const CHAR16* text, bool newLine) {
   return EFI_SUCCESS;
 }
 
+void ResetPostMessageArea() {
+  PostMessageArea = {.LeftColumn = 0,
+                     .TopRow = 0,
+                     .BottomRow = kNarrowScreenRows,
+                     .RightLimit = kNarrowScreenColumns,
+                     .CursorRow = 0,
+                     .CursorColumn = 0,
+                     .Ready = false};
+}
+
 void ScrollPostMessageArea() {
   const PostMessageAreaState& area = PostMessageArea;
   const UINT32 last = LastRow();

@@ -46,10 +46,6 @@ struct RowRange {
 };
 extern constinit RowRange DirtyRowRange;
 
-// Quiet boot (the logo screen) is on; read from the password record at
-// console start.
-extern constinit bool QuietBootActive;
-
 // The Console Control protocol that the console set-up found, or NULL.
 extern constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl;
 
@@ -85,3 +81,12 @@ void ClearGraphicsScreen();
 // Zeroes the shadow buffer and marks every row dirty, so that the next flush
 // repaints every cell of the console.
 void InvalidateTextScreen();
+
+// Quiet boot: the logo stands in for the POST text until a key leaves it.
+// Console start reads it from the password record.
+bool QuietBootActive();
+void SetQuietBoot(bool on);
+// Shows the text POST screen in place of the logo.
+void ShowPostTextScreen();
+// The POST message area back to 80 x 24 from its top-left corner.
+void ResetPostMessageArea();

@@ -11,9 +11,10 @@ constinit UINT32 ScreenColumns = kWideScreenColumns;
 constinit UINT32 ScreenRows = kWideScreenRows;
 constinit ScreenBufferPair Screen{};
 constinit RowRange DirtyRowRange{.First = kNoDirtyRow, .Last = kNoDirtyRow};
-constinit bool QuietBootActive = false;
 
 namespace {
+
+constinit bool QuietBoot = false;
 
 EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* ConOut() {
   return LibraryServices.SystemTable == nullptr ? nullptr : SystemTable().ConOut;
@@ -42,6 +43,9 @@ void ReleaseScreenBuffers() {
   IgnoreStatus(FreePoolAndClear(&Screen.Shadow));
   IgnoreStatus(FreePoolAndClear(&Screen.Current));
 }
+
+bool QuietBootActive() { return QuietBoot; }
+void SetQuietBoot(bool on) { QuietBoot = on; }
 
 void ResetScreenBuffer() {
   if (Screen.Current == nullptr) return;

@@ -45,7 +45,7 @@ void SelectClosestGopMode(UINT32 width, UINT32 height) {
 
 EFI_GRAPHICS_OUTPUT_BLT_PIXEL* CaptureScreenToBlt(UINT32* width, UINT32* height) {
   LocateGraphicsOutput();
-  if (!QuietBootActive || EFI_ERROR(GetScreenResolution(width, height))) return nullptr;
+  if (!QuietBootActive() || EFI_ERROR(GetScreenResolution(width, height))) return nullptr;
   auto* buffer = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(
       EngineAllocatePool(UINTN{*width} * *height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL)));
   if (buffer == nullptr) return nullptr;
@@ -67,7 +67,7 @@ void RestoreScreenFromBlt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, UINT32 width, U
       IgnoreStatus(GraphicsOutput->Blt(GraphicsOutput, buffer, EfiBltBufferToVideo, 0, 0, 0, 0, width, height, 0));
     }
   }
-  if (SystemTable().ConOut != nullptr && (!QuietBootActive || GraphicsOutput == nullptr)) {
+  if (SystemTable().ConOut != nullptr && (!QuietBootActive() || GraphicsOutput == nullptr)) {
     InvalidateTextScreen();
     ClearGraphicsScreen();
     InvalidateBgrt();
@@ -79,7 +79,7 @@ void RestoreScreenFromBlt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, UINT32 width, U
 void FillScreenRect(UINT32 x, UINT32 y, UINT32 width, UINT32 height, EFI_GRAPHICS_OUTPUT_BLT_PIXEL pixel) {
   UINT32 screenWidth = 0;
   UINT32 screenHeight = 0;
-  if (!QuietBootActive || EFI_ERROR(GetScreenResolution(&screenWidth, &screenHeight))) return;
+  if (!QuietBootActive() || EFI_ERROR(GetScreenResolution(&screenWidth, &screenHeight))) return;
   if (x >= screenWidth || y >= screenHeight) return;
   width = std::min(width, screenWidth - x);
   height = std::min(height, screenHeight - y);

@@ -1,6 +1,8 @@
 // Console start: the text mode is fitted to the screen buffers, and the
 // POST lines written before follow the new row width.
+#include "boot/post_state.h"
 #include "engine/console_notify.h"
+#include "engine/firmware_services.h"
 #include "engine/memory.h"
 #include "engine/strings.h"
 #include "engine/upcalls.h"
@@ -12,8 +14,12 @@ namespace {
 
 class ConsoleStartTest : public TextScreenTest {
  protected:
-  ConsoleStartTest() { Console = {}; }
+  ConsoleStartTest() {
+    Console = {};
+    PostFlow = {};
+  }
   void TearDown() override {
+    CloseEventAndClear(&PostFlow.PostKeyPollTimer);
     // The language list lives as long as the driver does.
     for (UINTN i = 0; i < Languages.Count; ++i) {
       IgnoreStatus(FreePoolAndClear(&Languages.Records[i].AsciiCode));

@@ -188,7 +188,7 @@ TEST_F(GraphicsTest, WithoutAGraphicsOutputNothingIsDrawnOrCaptured) {
   EXPECT_EQ(DrawImageAtPosition(bmp.data(), bmp.size(), ImagePosition::TopLeft, 0, 0, false, &width, &height),
             EFI_UNSUPPORTED);
   BltImageAtPosition(Picture(4, 4).Image(), ImagePosition::TopLeft, 0, 0);
-  QuietBootActive = true;
+  SetQuietBoot(true);
   EXPECT_EQ(CaptureScreenToBlt(&width, &height), nullptr);
   EXPECT_EQ(CaptureLogoAreaAsBmp(), nullptr);
   ClearGraphicsScreen();
@@ -233,7 +233,7 @@ TEST_F(GraphicsTest, TheLogoBitmapHoldsTheTrackedAreaBottomUpWithPaddedRows) {
 }
 
 TEST_F(GraphicsTest, ACapturedScreenComesBackInItsMode) {
-  QuietBootActive = true;
+  SetQuietBoot(true);
   BltImageAtPosition(Picture(4, 4).Image(), ImagePosition::TopLeft, 0, 0);
   UINT32 width = 0;
   UINT32 height = 0;

@@ -98,7 +98,7 @@ TEST_F(PostMessagesTest, TheTextPostScreenShowsTheMessagesAgainAfterClearingTheC
 }
 
 TEST_F(PostMessagesTest, UnderTheQuietLogoMessagesWaitForTheTextScreen) {
-  QuietBootActive = true;
+  SetQuietBoot(true);
   ASSERT_EQ(WritePostMessage(u"behind the logo", true), EFI_SUCCESS);
   EXPECT_EQ(ConsoleRow(0), u"");
   ShowPostTextScreen();

@@ -105,7 +105,7 @@ TextScreenTest::TextScreenTest() {
                      .CursorColumn = 0,
                      .Ready = false};
   PostAttribute = 0;
-  QuietBootActive = false;
+  SetQuietBoot(false);
   GraphicsOutput = nullptr;
   ConsoleControl = nullptr;
   LogoTracking = {};
