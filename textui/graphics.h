@@ -5,7 +5,8 @@
 
 #include "platform/uefi/graphics_output.h"
 
-// Needs a graphics output; EFI_NOT_READY without one.
+// Needs a graphics output; EFI_NOT_READY without one, EFI_INVALID_PARAMETER
+// for a null output.
 EFI_STATUS GetScreenResolution(UINT32* width, UINT32* height);
 
 // The whole screen in a new pool Blt buffer, on the quiet-boot screen only;
@@ -65,7 +66,8 @@ extern constinit UINT8 ScaledLogoMode;
 // of it remains.
 void BltImageAtPosition(const BltImage& image, ImagePosition position, INT64 x, INT64 y);
 // Decodes a BMP or JPEG file and draws it. EFI_UNSUPPORTED without a
-// graphics output, for another format and for an empty picture.
+// graphics output, for another format and for an empty picture;
+// EFI_INVALID_PARAMETER for a null output.
 EFI_STATUS DrawImageAtPosition(const void* data, UINTN size, ImagePosition position, INT64 x, INT64 y,
                                bool allowModeSwitch, UINT32* imageWidth, UINT32* imageHeight);
 

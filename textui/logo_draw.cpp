@@ -55,6 +55,7 @@ void FitLogoBox(UINT64 imageWidth, UINT64 imageHeight, UINT64 sw, UINT64 sh, UIN
 
 EFI_STATUS DrawImageAtPosition(const void* data, UINTN size, ImagePosition position, INT64 x, INT64 y,
                                bool allowModeSwitch, UINT32* imageWidth, UINT32* imageHeight) {
+  if (imageWidth == nullptr || imageHeight == nullptr) return EFI_INVALID_PARAMETER;
   *imageWidth = 0;
   *imageHeight = 0;
   LocateGraphicsOutput();

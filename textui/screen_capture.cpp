@@ -15,6 +15,7 @@ UINT32 Distance(UINT32 a, UINT32 b) { return a > b ? a - b : b - a; }
 }  // namespace
 
 EFI_STATUS GetScreenResolution(UINT32* width, UINT32* height) {
+  if (width == nullptr || height == nullptr) return EFI_INVALID_PARAMETER;
   if (GraphicsOutput == nullptr || GraphicsOutput->Mode == nullptr || GraphicsOutput->Mode->Info == nullptr) {
     return EFI_NOT_READY;
   }
@@ -45,7 +46,9 @@ void SelectClosestGopMode(UINT32 width, UINT32 height) {
 
 EFI_GRAPHICS_OUTPUT_BLT_PIXEL* CaptureScreenToBlt(UINT32* width, UINT32* height) {
   LocateGraphicsOutput();
-  if (!QuietBootActive() || EFI_ERROR(GetScreenResolution(width, height))) return nullptr;
+  if (width == nullptr || height == nullptr || !QuietBootActive() || EFI_ERROR(GetScreenResolution(width, height))) {
+    return nullptr;
+  }
   auto* buffer = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(
       EngineAllocatePool(UINTN{*width} * *height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL)));
   if (buffer == nullptr) return nullptr;

@@ -172,6 +172,9 @@ TEST_F(GraphicsTest, DecodesABmpAndRefusesWhatItCannotDraw) {
             EFI_UNSUPPORTED);
   EXPECT_EQ(width, 0u);
   EXPECT_EQ(DrawImageAtPosition(bmp.data(), 1, ImagePosition::TopLeft, 0, 0, false, &width, &height), EFI_UNSUPPORTED);
+  EXPECT_EQ(DrawImageAtPosition(bmp.data(), bmp.size(), ImagePosition::TopLeft, 0, 0, false, nullptr, &height),
+            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(GetScreenResolution(&width, nullptr), EFI_INVALID_PARAMETER);
   const std::vector<UINT8> empty = BmpFile(0, 2);
   EXPECT_TRUE(
       EFI_ERROR(DrawImageAtPosition(empty.data(), empty.size(), ImagePosition::TopLeft, 0, 0, false, &width, &height)));
