@@ -71,7 +71,7 @@ void NextLine(MessageCursor& cursor) {
   ++cursor.row;
 }
 
-// Writes the text; returns the row of its last line.
+// Writes the text piece by piece; the cursor ends after its last character.
 void WritePieces(MessageCursor& cursor, TextView text, UINT32 limit) {
   for (;;) {
     KeepRowInArea(cursor);
