@@ -12,7 +12,9 @@ add_custom_command(
             --room ${CMAKE_BINARY_DIR}/room.txt
             --driver $<TARGET_FILE:NorvSetup> --setup-data ${NORV_DRIVER_SETUP_DATA}
             --board $<TARGET_FILE:NorvBoard>
+            --text-screen-logo ${NORV_TEXT_SCREEN_LOGO} --boot-logo ${NORV_BOOT_LOGO}
     DEPENDS NorvSetup NorvBoard ${NORV_DRIVER_SETUP_DATA} ${compose_sources} ${NORV_BASE_CODE}
+            ${NORV_TEXT_SCREEN_LOGO} ${NORV_BOOT_LOGO}
     COMMENT "Composing the firmware image")
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/code-inspect.fd

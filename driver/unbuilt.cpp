@@ -18,28 +18,12 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "gui/upcalls.h"
-#include "textui/logo_screen.h"
+#include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
-#include "textui/screen.h"
+#include "textui/progress_bar.h"
 
-// Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
-constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
-EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced by the screen buffers
-void InitConsoleAndSignOn() {}                                     // replaced by the console start
-void CompleteConsoleInit() {}                                      // replaced by the console start
-void LocateGraphicsOutput() {}                                     // replaced by the graphics-output helpers
-constinit UINT32 ScreenColumns = 80;                               // replaced by the text screen's own
-constinit UINT32 ScreenRows = 25;                                  // replaced by the text screen's own
-constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;  // replaced by the console start
-void ClearGraphicsScreen() {}                                      // replaced by the text screen
-bool QuietBootActive() { return false; }                           // replaced by the console start
-void SetQuietBoot(bool) {}                                         // replaced by the console start
-void ShowPostTextScreen() {}                                       // replaced by the text POST screen
-void ResetPostMessageArea() {}                                     // replaced by the console start
-void InvalidateTextScreen() {}                                     // replaced by the text screen
-constinit ScreenSize LastLogoScreenSize = {0, 0};                  // replaced by the logo screen
-void SelectClosestGopMode(UINT32, UINT32) {}                       // replaced by the graphics-output helpers
-void CreateProgressBarRecord() {}                                  // replaced by the progress bar
+// Text screens and post manager (textui/).
+EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
 void EndTextModeApplication() {}                                   // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
@@ -113,7 +97,6 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void InvalidateBgrt() {}                                           // replaced by the sign-on and logo
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
 UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
@@ -131,6 +114,15 @@ void SelectEdidNativeMode() {}                                     // replaced b
 void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
 void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
+
+// What the text screens ask of the POST flow (textui/boot_upcalls.h).
+EFI_STATUS GetPasswordVariable(void**, UINTN*) { return EFI_NOT_FOUND; }  // replaced by the passwords
+EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
+  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
+  return EFI_UNSUPPORTED;
+}
+void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
+                        UINTN) {}  // replaced by the sign-on and logo
 
 // Legacy device order (boot/legacy_order.cpp).
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {

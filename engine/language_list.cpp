@@ -58,9 +58,22 @@ char* ReadVariableText(const CHAR16* name) {
   return text;
 }
 
+// Console start and the POST handshake both build the list; the second
+// build must not leave the first one behind.
+void ReleaseLanguageList() {
+  for (LanguageRecord& record : std::span(Languages.Records, Languages.Records == nullptr ? 0 : Languages.Count)) {
+    IgnoreStatus(FreePoolAndClear(&record.AsciiCode));
+    IgnoreStatus(FreePoolAndClear(&record.Code));
+    IgnoreStatus(FreePoolAndClear(&record.Name));
+  }
+  IgnoreStatus(FreePoolAndClear(&Languages.Records));
+  Languages.Count = 0;
+}
+
 }  // namespace
 
 void InitLanguageList() {
+  ReleaseLanguageList();
   char* codes = ReadVariableText(kPlatformLangCodes);
   if (codes == nullptr) codes = ReadVariableText(kPlatformLang);
   if (FillCodes(codes != nullptr ? std::string_view(codes) : std::string_view("en-US"))) FillNames();

@@ -52,3 +52,15 @@ def test_composed_flash_carries_our_files_and_keeps_the_layout(base_flash):
 def test_damaged_flash_is_refused(base_flash, damage):
     with pytest.raises(fv.FormatError):
         compose.compose(damage(base_flash), b"", b"", b"")
+
+
+def test_pictures_are_filed_as_raw_sections_under_their_names(base_flash):
+    pictures = [(compose.TEXT_SCREEN_LOGO_FILE, b"BM text logo"), (compose.BOOT_LOGO_FILE, b"BM boot logo")]
+    out, _ = compose.compose(base_flash, b"MZ driver", b"setup blob", b"MZ board", pictures)
+    dxe = dxe_volume(out)
+    files = {f.name: f for f in fv.iter_files(dxe)}
+    for name, picture in pictures:
+        file = files[name]
+        assert file.type == fv.TYPE_FREEFORM
+        sections = [(s.type, bytes(dxe.data[s.data_offset : s.end])) for s in fv.file_sections(dxe, file)]
+        assert sections == [(fv.SECTION_RAW, picture)]

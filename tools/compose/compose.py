@@ -20,6 +20,9 @@ REPLACED = ("BdsDxe", "UiApp", "SetupBrowser", "DisplayEngine", "LogoDxe", "Boot
 DRIVER_FILE = uuid.UUID("6b1e0f5c-3a27-4d9e-8c41-f2a7d05b9e13")
 BOARD_FILE = uuid.UUID("c4d2a871-5e0b-4f63-9a1d-83b7e6f02c59")
 SETUP_DATA_SUBTYPE = uuid.UUID("fe612b72-203c-47b1-8560-a66d946eb371")
+# Pictures are freeform files with one raw section, found by their names.
+TEXT_SCREEN_LOGO_FILE = uuid.UUID("63819805-67bb-46ef-aa8d-1524a19a01e4")
+BOOT_LOGO_FILE = uuid.UUID("7bb28b99-61bb-11d5-9a5d-0090273fc14d")
 
 HII_DATABASE_PROTOCOL = uuid.UUID("ef9fc172-a1b2-4693-b327-6d32fc416042")
 VARIABLE_ARCH_PROTOCOL = uuid.UUID("1e5668e2-8481-11d4-bcf1-0080c73c8881")
@@ -119,13 +122,19 @@ def extra_driver_file(name):
     return uuid.uuid5(DRIVER_FILE, name)
 
 
-def our_files(driver, setup_data, board, erase_byte, extra_drivers=()):
+
+def picture_file(name, picture, erase_byte):
+    return ffs.ffs_file(name, fv.TYPE_FREEFORM, ffs.section(fv.SECTION_RAW, picture), erase_byte)
+
+
+def our_files(driver, setup_data, board, erase_byte, pictures=(), extra_drivers=()):
     extra = [(fv.SECTION_FREEFORM_SUBTYPE_GUID, ffs.freeform(SETUP_DATA_SUBTYPE, setup_data))]
     driver_body = ffs.driver_sections(driver, "NorvSetup", DRIVER_DEPENDENCIES, extra)
     board_body = ffs.driver_sections(board, "NorvBoard", ())
     files = [
         ffs.ffs_file(DRIVER_FILE, fv.TYPE_DRIVER, driver_body, erase_byte),
         ffs.ffs_file(BOARD_FILE, fv.TYPE_DRIVER, board_body, erase_byte),
+        *(picture_file(name, picture, erase_byte) for name, picture in pictures),
     ]
     for name, image in extra_drivers:
         body = ffs.driver_sections(image, name, ())
@@ -154,8 +163,9 @@ def rebuild_outer(compressed, stream, flash):
     return out, compressed.room - len(new_file)
 
 
-def compose(flash, driver, setup_data, board, extra_drivers=()):
-    """`extra_drivers`: (user-interface name, image) pairs, for test images."""
+def compose(flash, driver, setup_data, board, pictures=(), extra_drivers=()):
+    """`pictures`: (file name, picture) pairs; `extra_drivers`: (user-interface
+    name, image) pairs, for test images."""
     compressed = find_compressed_volume(flash)
     inner = decompress(compressed.stream)
     dxe_section = last_volume(inner)
@@ -164,7 +174,7 @@ def compose(flash, driver, setup_data, board, extra_drivers=()):
     missing = set(REPLACED) - set(padded)
     if missing:
         raise fv.FormatError(f"not found in the DXE volume: {', '.join(sorted(missing))}")
-    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte, extra_drivers))
+    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte, pictures, extra_drivers))
     inner[dxe_section.data_offset : dxe_section.end] = dxe.data
     stream = compress(inner)
     out, left = rebuild_outer(compressed, stream, flash)
@@ -181,11 +191,20 @@ def main(argv):
     parser.add_argument("--extra-driver", action="append", default=[],
                         help="a further driver, named for its file (test images only)")
     parser.add_argument("--room", help="where to write the room report")
+    parser.add_argument("--text-screen-logo", help="the text POST screen's logo, a BMP file")
+    parser.add_argument("--boot-logo", help="the boot logo, a BMP file")
     args = parser.parse_args(argv)
     read = lambda path: open(path, "rb").read()
     try:
+        pictures = [
+            (name, read(path))
+            for name, path in ((TEXT_SCREEN_LOGO_FILE, args.text_screen_logo), (BOOT_LOGO_FILE, args.boot_logo))
+            if path
+        ]
         extra = [(Path(path).stem, read(path)) for path in args.extra_driver]
-        out, room = compose(read(args.base), read(args.driver), read(args.setup_data), read(args.board), extra)
+        out, room = compose(
+            read(args.base), read(args.driver), read(args.setup_data), read(args.board), pictures, extra
+        )
     except (fv.FormatError, lzma.LZMAError) as error:
         print(f"compose: {error}", file=sys.stderr)
         return 1

@@ -8,6 +8,7 @@
 #include "engine/setup_data.h"
 #include "engine/variables.h"
 #include "tests/firmware/firmware_test.h"
+#include "textui/screen.h"
 
 class EngineTest : public FirmwareTest {
  protected:
@@ -30,6 +31,7 @@ class EngineTest : public FirmwareTest {
     StaticSetup.Blob = nullptr;
     for (ConsoleNotifyRow* const* row = ConsoleNotifyRows(); *row != nullptr; ++row) CloseEventAndClear(&(*row)->Event);
     CloseEventAndClear(&Console.GraphicsOutputEvent);
+    ReleaseScreenBuffers();
   }
 
  private:
@@ -42,6 +44,7 @@ class EngineTest : public FirmwareTest {
     VariableCache = nullptr;
     Snapshot = {};
     Console = {};
+    Screen = {};
     for (ConsoleNotifyRow* const* row = ConsoleNotifyRows(); *row != nullptr; ++row) {
       ConsoleNotifyRow& r = **row;
       r.Handle = r.Event = r.Registration = r.Interface = nullptr;
