@@ -74,7 +74,6 @@ bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced b
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 void SaveControlOldValue(const ControlRecord*) {}
-UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) { return 0; }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
 EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
 }
