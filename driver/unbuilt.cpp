@@ -12,6 +12,7 @@
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
+#include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
@@ -68,15 +69,11 @@ void BootSelectedThenOthers() {}                    // replaced by the boot-now 
 void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
 
 // Forms engine (engine/).
-void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}  // replaced by the ConfigAccess callbacks
 EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }  // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-void SaveControlOldValue(const ControlRecord*) {}
-EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
-  return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
-}
+EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
   return EFI_UNSUPPORTED;  // replaced by the form browser
