@@ -86,6 +86,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
   status = LoadSetupDataBlob(imageHandle);
   if (EFI_ERROR(status)) return CleanupEngineResources(status);
   BindSetupDataTables();
+  BindVariableSources();
   SetScreenStringIds();
   status = ReloadVariableCache(&VariableCache, nullptr);
   if (EFI_ERROR(status)) return status;
