@@ -7,3 +7,7 @@
 bool ReuseRemovedPage(const PageRecord& page, UINTN size);
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();
+// Hears of forms packages that are added, replaced or removed.
+EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8 packageType, const EFI_GUID* packageGuid,
+                                     const EFI_HII_PACKAGE_HEADER* package, EFI_HII_HANDLE handle,
+                                     EFI_HII_DATABASE_NOTIFY_TYPE notifyType);
