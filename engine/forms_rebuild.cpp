@@ -283,6 +283,7 @@ EFI_STATUS ParseAllHiiForms() {
 }
 
 EFI_STATUS ResetToStaticSetupData() {
+  ReleaseQuestionIndex();
   FreeEntries();
   ResetWorkTables();
   for (UINT8** owned : {&Rebuild.RootLinkIfr, &Rebuild.PageArea, &Rebuild.VariableArea, &Rebuild.FormSetArea}) {

@@ -51,3 +51,8 @@ void BindFormsSources();
 EFI_STATUS ResolveRefDestination(ControlRecord& control);
 // Runs it for every control of every page.
 EFI_STATUS ResolveRefDestinations();
+
+// The index by which conditions find questions on the live pages; built
+// after each merge, released with the merged tables.
+EFI_STATUS IndexLiveQuestions();
+void ReleaseQuestionIndex();

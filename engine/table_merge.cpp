@@ -92,7 +92,9 @@ EFI_STATUS MergePageTables() {
   SetupData.PageTable = reinterpret_cast<CountedTable*>(Rebuild.PageArea);
   SetupData.PageRecordArea = Rebuild.PageArea;
   BindFormsSources();
-  return ResolveRefDestinations();
+  IgnoreStatus(ResolveRefDestinations());
+  IgnoreStatus(IndexLiveQuestions());
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS FindPageByFormSetGuid(const EFI_GUID& guid, EFI_FORM_ID formId, UINT32* pageIndex) {

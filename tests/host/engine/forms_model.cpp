@@ -113,7 +113,7 @@ void FormsModelTest::SetUp() {
   Forms = {ModelSources::PageRecordAt, ModelSources::PageControl,  ModelSources::FormSetGuid,
            ModelSources::Variable,     ModelSources::VariableBytes, ModelSources::BytesFrom,
            ModelSources::GetString,    ModelSources::NewString,     ModelSources::DevicePathText,
-           ModelSources::Collation,    ModelSources::SpecialRow};
+           ModelSources::Collation,    ModelSources::SpecialRow,    nullptr};
 }
 
 void FormsModelTest::TearDown() {

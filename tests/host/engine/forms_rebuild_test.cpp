@@ -63,6 +63,7 @@ class RebuildTest : public FirmwareTest {
     PutFreeformSection(fake.Volume(), FakeFirmware::kDriverFile, kSetupDataSectionGuid, BoardBlob());
     EXPECT_EQ(LoadSetupDataBlob(fake.ImageHandle()), EFI_SUCCESS);
     BindSetupDataTables();
+    BindVariableSources();
     BindFormsSources();
   }
   void TearDown() override {
@@ -196,13 +197,17 @@ TEST_F(RebuildTest, ARebuildReplacesThePreviousTablesAndTheResetRestoresTheStati
   EXPECT_EQ(Page(1).HiiHandle, 0u);
 }
 
-// Each question sits in a condition that reads the one before it.
+// Each question sits in a condition that reads the one before it; the
+// questions keep their values in a UEFI variable, odd offsets set.
+constexpr EFI_GUID kLargeStore = {0x6A0F3B52, 0x1C84, 0x4E27, {0xB9, 0x3D, 0x52, 0x0E, 0x7A, 0xC1, 0x64, 0x98}};
+
 IfrBuilder LargeForm(UINT16 questions) {
   IfrBuilder ifr;
-  ifr.FormSet(kOtherFormSet, 11).Form(1, 12);
+  ifr.FormSet(kOtherFormSet, 11).VarStoreEfi(kLargeStore, 1, 7, static_cast<UINT16>(questions + 1), "Large");
+  ifr.Form(1, 12);
   for (UINT16 q = 1; q <= questions; ++q) {
     ifr.GrayOutIf(EqIdVal(static_cast<EFI_QUESTION_ID>(q == 1 ? 1 : q - 1), 1));
-    ifr.CheckBox({.prompt = 20, .questionId = q, .varOffset = static_cast<UINT16>(q)}).End();
+    ifr.CheckBox({.prompt = 20, .questionId = q, .varStoreId = 1, .varOffset = q}).End();
     ifr.End();
   }
   ifr.End().End();
@@ -211,6 +216,9 @@ IfrBuilder LargeForm(UINT16 questions) {
 
 TEST_F(RebuildTest, ParsesAndEvaluatesALargeForm) {
   constexpr UINT16 kQuestions = 500;
+  Bytes values(kQuestions + 1, 0);
+  for (UINTN i = 1; i < values.size(); i += 2) values[i] = 1;
+  fake.Variables().Put(u"Large", kLargeStore, values);
   const EFI_HII_HANDLE other = Publish(LargeForm(kQuestions));
   ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
   const std::vector<UINT32> pages = PagesOf(other);
@@ -219,8 +227,11 @@ TEST_F(RebuildTest, ParsesAndEvaluatesALargeForm) {
   ControlRecord* c = nullptr;
   for (UINT32 i = 0; i < kQuestions; ++i) {
     ASSERT_EQ(FindPageControl(pages[0], i, &c), EFI_SUCCESS);
-    EXPECT_EQ(c->QuestionId, i + 1);
-    EXPECT_EQ(EvaluateControlCondition(*c), ConditionResult::Shown);
+    ASSERT_EQ(c->QuestionId, i + 1);
+    // Question q is greyed when question q - 1 (q itself for the first) is set.
+    const UINT32 read = i == 0 ? 1 : i;
+    EXPECT_EQ(EvaluateControlCondition(*c), read % 2 == 1 ? ConditionResult::GrayedOut : ConditionResult::Shown)
+        << "question " << i + 1;
   }
 }
 
