@@ -14,6 +14,7 @@
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
+#include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
@@ -75,6 +76,7 @@ void BootSelectedThenOthers() {}         // replaced by the boot-now popup
 void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
+<<<<<<< HEAD
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
@@ -89,7 +91,16 @@ UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
 }  // replaced by the conditions  // replaced by the ConfigAccess callbacks
 EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
+=======
+bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
+EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
+EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
+                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
+  return EFI_SUCCESS;  // replaced by the run-time package changes
+>>>>>>> forms2
 }
+EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
+EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
   return EFI_UNSUPPORTED;  // replaced by the form browser
