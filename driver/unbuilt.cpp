@@ -14,6 +14,7 @@
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
+#include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
@@ -76,28 +77,14 @@ void BootSelectedThenOthers() {}         // replaced by the boot-now popup
 void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
-<<<<<<< HEAD
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
-void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
-EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
-bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-void SaveControlOldValue(const ControlRecord*) {}
-UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
-  return 0;
-}  // replaced by the conditions  // replaced by the ConfigAccess callbacks
-EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
-  return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
-=======
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
+void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
                                      EFI_HII_DATABASE_NOTIFY_TYPE) {
   return EFI_SUCCESS;  // replaced by the run-time package changes
->>>>>>> forms2
 }
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
@@ -144,6 +131,9 @@ void RenameHardDriveBootOptions() {}                               // replaced b
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // Legacy device order (boot/legacy_order.cpp).
+EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
+  return EFI_UNSUPPORTED;  // replaced by the legacy device order
+}
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }

@@ -7,13 +7,10 @@
 bool ReuseRemovedPage(const PageRecord& page, UINTN size);
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();
-<<<<<<< HEAD
 // Handles the HII package notifications queued since the last call: new,
 // removed and extended package lists become or stop being pages.
 void ProcessHiiPackageChanges();
-=======
 // Hears of forms packages that are added, replaced or removed.
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8 packageType, const EFI_GUID* packageGuid,
                                      const EFI_HII_PACKAGE_HEADER* package, EFI_HII_HANDLE handle,
                                      EFI_HII_DATABASE_NOTIFY_TYPE notifyType);
->>>>>>> forms2
