@@ -14,6 +14,8 @@
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/post_status.h"
+#include "engine/save_upcalls.h"
+#include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
@@ -61,19 +63,15 @@ void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 // Forms engine (engine/).
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
-void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION) {}             // replaced by the ConfigAccess callbacks
-EFI_STATUS ResetToStaticSetupData() { return EFI_UNSUPPORTED; }    // replaced by the full rebuild
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_UNSUPPORTED; }   // replaced by the run-time package changes
+EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
 void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-void SaveControlOldValue(const ControlRecord*) {}
-UINT8 EvaluateOptionSuppressIf(const ControlRecord&, const UINT8*) {
-  return 0;
-}  // replaced by the conditions  // replaced by the ConfigAccess callbacks
-EFI_STATUS InvokeControlCallback(const ControlRecord&, EFI_QUESTION_ID, const void*, UINTN) {
-  return EFI_UNSUPPORTED;  // replaced by the ConfigAccess callbacks
+EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
+                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
+  return EFI_SUCCESS;  // replaced by the run-time package changes
 }
+EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
+EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
   return EFI_UNSUPPORTED;  // replaced by the form browser
@@ -125,6 +123,9 @@ void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_
                         UINTN) {}  // replaced by the sign-on and logo
 
 // Legacy device order (boot/legacy_order.cpp).
+EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
+  return EFI_UNSUPPORTED;  // replaced by the legacy device order
+}
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }

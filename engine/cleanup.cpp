@@ -3,6 +3,7 @@
 // reset is safe after a start that stopped early.
 #include "engine/engine.h"
 #include "engine/forms_session.h"
+#include "engine/private_values.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/upcalls.h"
@@ -28,6 +29,7 @@ EFI_STATUS CleanupEngineResources(EFI_STATUS status) {
   // back and no callbacks to run.
   if (StaticSetup.Blob != nullptr) {
     InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION_FORM_CLOSE);
+    ReleasePrivateValues();
     ReleaseVariableCache();
     IgnoreStatus(ResetToStaticSetupData());
   }

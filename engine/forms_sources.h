@@ -32,6 +32,10 @@ struct FormsSources {
   EFI_UNICODE_COLLATION_PROTOCOL* (*collation)();
   // The setup data's special-variable row for a vendor GUID, or NULL.
   const UINT8* (*specialVariableRow)(const EFI_GUID& guid);
+  // The position on the page of the first question (not a check) with the
+  // id; EFI_NOT_FOUND when there is none. Optional: without it the page is
+  // searched in order.
+  EFI_STATUS (*questionPosition)(UINT32 pageIndex, EFI_QUESTION_ID id, UINT32* position);
 };
 
 extern constinit FormsSources Forms;

@@ -18,6 +18,16 @@ bool Matches(const ControlRecord& c, EFI_QUESTION_ID id) {
 // The control of a question on one page, and its position there.
 ControlRecord* FindOnPage(UINT32 page, EFI_QUESTION_ID id, bool anyType, UINT32* position = nullptr) {
   ControlRecord* c = nullptr;
+  // Conditions look questions up all the time; the live tables keep an index.
+  UINT32 at = 0;
+  if (!anyType && CurrentCheckOpcode == nullptr && Forms.questionPosition != nullptr) {
+    const EFI_STATUS status = Forms.questionPosition(page, id, &at);
+    if (status == EFI_NOT_FOUND) return nullptr;
+    if (!EFI_ERROR(status) && !EFI_ERROR(FindPageControl(page, at, &c))) {
+      if (position != nullptr) *position = at;
+      return c;
+    }
+  }
   for (UINT32 i = 0; !EFI_ERROR(FindPageControl(page, i, &c)); ++i) {
     if (anyType ? c->QuestionId == id : Matches(*c, id)) {
       if (position != nullptr) *position = i;

@@ -105,4 +105,6 @@ void BindSetupDataTables() {
   CreateProgressBarRecord();
 }
 
+UINTN StaticBlobSize() { return StaticSetup.Blob == nullptr ? 0 : BlobSize; }
+
 UINT32 VariableCount() { return SetupData.VariableTable == nullptr ? 0 : SetupData.VariableTable->Count; }

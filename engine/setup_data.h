@@ -88,6 +88,9 @@ EFI_STATUS LoadSetupDataBlob(EFI_HANDLE imageHandle);
 // record.
 void BindSetupDataTables();
 
+// The bytes of the blob (empty before it is loaded).
+UINTN StaticBlobSize();
+
 // The number of variables of the live variable table (0 without one).
 UINT32 VariableCount();
 

@@ -4,6 +4,7 @@
 #include "engine/console_notify.h"
 #include "engine/engine.h"
 #include "engine/form_browser.h"
+#include "engine/forms_rebuild.h"
 #include "engine/hooks.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
@@ -87,6 +88,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
   if (EFI_ERROR(status)) return CleanupEngineResources(status);
   BindSetupDataTables();
   BindVariableSources();
+  BindFormsSources();
   SetScreenStringIds();
   status = ReloadVariableCache(&VariableCache, nullptr);
   if (EFI_ERROR(status)) return status;

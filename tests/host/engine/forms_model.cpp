@@ -111,7 +111,7 @@ void FormsModelTest::SetUp() {
   LibraryServices.BootServices = &bootServices_;
   Forms = {ModelSources::PageRecordAt,   ModelSources::PageControl, ModelSources::FormSetGuid, ModelSources::Variable,
            ModelSources::VariableBytes,  ModelSources::BytesFrom,   ModelSources::GetString,   ModelSources::NewString,
-           ModelSources::DevicePathText, ModelSources::Collation,   ModelSources::SpecialRow};
+           ModelSources::DevicePathText, ModelSources::Collation,   ModelSources::SpecialRow,  nullptr};
 }
 
 void FormsModelTest::TearDown() {

@@ -35,6 +35,8 @@ class HiiVarStoreTest : public FirmwareTest {
   UINT64 handleSeen = 0;
 
   EFI_HANDLE driver = nullptr;
+  // The driver's ConfigAccess, for tests that give it a Callback.
+  EFI_HII_CONFIG_ACCESS_PROTOCOL& Access() { return access_; }
 
  private:
   EFI_HII_DATABASE_PROTOCOL database_{};

@@ -1,0 +1,43 @@
+// The whole-configuration actions of setup: save, Load Previous Values and
+// Load Defaults, which the front end runs after its own confirmation boxes,
+// and the actions that drivers may ask for from their callbacks.
+#pragma once
+
+#include "engine/variables.h"
+#include "platform/uefi/hii_config.h"
+
+// SavedThisSessionFlag: a save-and-reset was done in this session; it keeps
+// ResetNeededFlag set through Load Previous Values and discard.
+// DefaultsLoadingFlag: set while defaults are loaded, for the drivers'
+// callbacks to see.
+struct SetupActionFlags {
+  UINT8 SavedThisSessionFlag;
+  UINT8 DefaultsLoadingFlag;
+};
+extern constinit SetupActionFlags SetupActions;
+
+// The option chosen in the boot-override control (its number also lives in
+// cached variable 15); kept across the reloads while the option exists.
+struct BootOverrideChoice {
+  bool Chosen;
+  UINT16 OptionNumber;
+};
+extern constinit BootOverrideChoice BootOverride;
+
+// Writes every cached variable back to its store, and the boot and driver
+// orders, between the before-save and after-save events. EFI_ABORTED when a
+// no-submit check holds (it showed its message; nothing is written).
+// Otherwise every variable is written even when one fails, and the result is
+// the first failure of a variable whose stored value differs from the
+// cached one.
+EFI_STATUS SaveAllSetupVariables();
+// Reads every value again from the stores; the language returns to its
+// value at setup entry.
+EFI_STATUS LoadPreviousValuesAction();
+// Copies the forms' defaults from `defaults` (a defaults cache) into the
+// variable cache, control by control.
+EFI_STATUS LoadDefaultsAction(const VariableCacheEntry* defaults);
+
+// Carries out what a driver's callback asked of the browser (submit,
+// discard, exit, reset).
+EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request);

@@ -1,0 +1,238 @@
+// The full rebuild against the fake firmware: the board's setup data blob,
+// a main form set like the board's and a form set of another driver in the
+// HII database, parsed into live tables that the readers then see.
+#include "engine/forms_rebuild.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/control_conditions.h"
+#include "engine/engine.h"
+#include "engine/expression_stack.h"
+#include "engine/forms_sources.h"
+#include "engine/parse_tables.h"
+#include "engine/refresh_events.h"
+#include "engine/variables.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/fv_section_builder.h"
+#include "tests/firmware/hii_package_list_builder.h"
+#include "tests/firmware/ifr_builder.h"
+
+namespace {
+
+using namespace ifr;
+using Bytes = std::vector<UINT8>;
+
+constexpr EFI_GUID kMainFormSet = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+constexpr EFI_GUID kOtherFormSet = {0x2E4C1D0B, 0x9A37, 0x4F60, {0x81, 0x5E, 0x3D, 0x27, 0xC9, 0x44, 0x0B, 0x6A}};
+constexpr EFI_GUID kListGuid = {0x51D2A7C3, 0x0E64, 0x4B88, {0xA3, 0x19, 0x7C, 0x2F, 0x60, 0xD4, 0x8E, 0x15}};
+constexpr EFI_GUID kDynamicPageCountGuid = {
+    0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
+constexpr EFI_FORM_ID kMainForm = 10001;
+constexpr EFI_FORM_ID kAdvancedForm = 0x2714;
+
+Bytes BoardBlob() {
+  std::ifstream file(NORV_SETUP_DATA_BLOB, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+IfrBuilder MainForms() {
+  IfrBuilder ifr;
+  ifr.FormSet(kMainFormSet, 1).ClassGuid(3, 1).ClassGuid(4, 0);
+  ifr.Form(kMainForm, 2).Ref({.prompt = 3, .questionId = 1}, kAdvancedForm).End();
+  ifr.Form(kAdvancedForm, 4).CheckBox({.prompt = 5, .questionId = 2, .varOffset = 0}).End().End();
+  ifr.End();
+  return ifr;
+}
+
+IfrBuilder OtherForms() {
+  IfrBuilder ifr;
+  ifr.FormSet(kOtherFormSet, 11).Form(1, 12);
+  ifr.SuppressIf(True()).Text(13).End();
+  ifr.Text(14);
+  ifr.End().End();
+  return ifr;
+}
+
+class RebuildTest : public FirmwareTest {
+ protected:
+  RebuildTest() {
+    savedServices_ = EngineServices;
+    EngineServices = LibraryServices;
+    PutFreeformSection(fake.Volume(), FakeFirmware::kDriverFile, kSetupDataSectionGuid, BoardBlob());
+    EXPECT_EQ(LoadSetupDataBlob(fake.ImageHandle()), EFI_SUCCESS);
+    BindSetupDataTables();
+    BindVariableSources();
+    BindFormsSources();
+  }
+  void TearDown() override {
+    const UINT32 entries = std::max(VariableCount(), Rebuild.CacheEntries);
+    FreeCacheArray(&VariableCache, entries);
+    FreeCacheArray(&StandardDefaultsCache, entries);
+    FreeCacheArray(&ManufacturingDefaultsCache, entries);
+    FreeVariableSnapshot();
+    Rebuild.CacheEntries = 0;
+    ReleaseExpressionStacks();
+    IgnoreStatus(ResetToStaticSetupData());
+    ReleaseRefreshEventTable();
+    FreePoolBlock(StaticSetup.Blob - sizeof(EFI_GUID));  // the section as it was read
+    SetupData = {};
+    StaticSetup = {};
+    Forms = {};
+    EngineServices = savedServices_;
+    FirmwareTest::TearDown();
+  }
+  EFI_HII_HANDLE Publish(const IfrBuilder& ifr) {
+    EFI_GUID guid = kListGuid;
+    guid.Data1 += static_cast<UINT32>(++published_);  // each list its own GUID
+    const Bytes list = HiiPackageListBuilder(guid).Forms(ifr.Bytes()).Build();
+    EFI_HII_HANDLE handle = nullptr;
+    EXPECT_EQ(fake.HiiDatabase().NewPackageList(reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()),
+                                                nullptr, &handle),
+              EFI_SUCCESS);
+    return handle;
+  }
+  PageRecord& Page(UINT32 index) {
+    PageRecord* page = nullptr;
+    EXPECT_EQ(FindPage(index, &page), EFI_SUCCESS);
+    return *page;
+  }
+  std::vector<UINT32> PagesOf(EFI_HII_HANDLE handle) {
+    std::vector<UINT32> pages;
+    PageRecord* page = nullptr;
+    for (UINT32 i = 0; !EFI_ERROR(FindPage(i, &page)); ++i) {
+      if (page->HiiHandle == reinterpret_cast<UINT64>(handle)) pages.push_back(i);
+    }
+    return pages;
+  }
+  UINT64 DynamicPageCount() {
+    auto bytes = fake.Variables().Data(u"DynamicPageCount", kDynamicPageCountGuid);
+    UINT64 count = ~UINT64{0};
+    if (bytes && bytes->size() == sizeof(count)) __builtin_memcpy(&count, bytes->data(), sizeof(count));
+    return count;
+  }
+
+ private:
+  ServiceAnchors savedServices_{};
+  UINT32 published_ = 0;
+};
+
+TEST_F(RebuildTest, BeforeAnyRebuildTheReadersSeeTheStaticPages) {
+  ASSERT_NE(StaticSetup.PageTable, nullptr);
+  EXPECT_EQ(StaticSetup.PageTable->Count, 3u);
+  EXPECT_EQ(Page(1).FormId, kMainForm);
+  EXPECT_EQ(Page(1).HiiHandle, 0u);
+  ControlRecord* control = nullptr;
+  EXPECT_EQ(FindPageControl(1, 0, &control), EFI_INVALID_PARAMETER);
+}
+
+TEST_F(RebuildTest, ParsesTheChangedMainFormSetInPlaceOfItsStaticPagesAndAddsTheOthers) {
+  const EFI_HII_HANDLE main = Publish(MainForms());
+  const EFI_HII_HANDLE other = Publish(OtherForms());
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+
+  // The main form set keeps the indices of its static pages.
+  EXPECT_EQ(PagesOf(main), (std::vector<UINT32>{1, 2}));
+  EXPECT_EQ(Page(1).FormId, kMainForm);
+  EXPECT_EQ(Page(2).FormId, kAdvancedForm);
+  EXPECT_EQ(Page(2).ParentPageIndex, 1);
+  EXPECT_EQ(Page(1).Flags & kPageDynamicTopLevel, 0u);
+  // The other driver's form set is added as a top-level page of its own.
+  const std::vector<UINT32> added = PagesOf(other);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_NE(Page(added[0]).Flags & kPageDynamicTopLevel, 0u);
+  EXPECT_EQ(DynamicPageCount(), 1u);
+
+  // The REF on the main form leads to the advanced page.
+  ControlRecord* ref = nullptr;
+  ASSERT_EQ(FindPageControl(1, 0, &ref), EFI_SUCCESS);
+  EXPECT_EQ(TypeOf(*ref), ControlType::Link);
+  EXPECT_EQ(ref->DestinationPage, 2);
+  // Conditions are evaluated over the live tables and packages.
+  ControlRecord* hidden = nullptr;
+  ControlRecord* shown = nullptr;
+  ASSERT_EQ(FindPageControl(added[0], 0, &hidden), EFI_SUCCESS);
+  ASSERT_EQ(FindPageControl(added[0], 1, &shown), EFI_SUCCESS);
+  EXPECT_EQ(EvaluateControlCondition(*hidden), ConditionResult::Hidden);
+  EXPECT_EQ(EvaluateControlCondition(*shown), ConditionResult::Shown);
+
+  // Every page's form-set row names its form set.
+  EFI_GUID guid{};
+  ASSERT_EQ(Forms.formSetGuid(Page(added[0]).FormSetRow, &guid), EFI_SUCCESS);
+  EXPECT_EQ(guid, kOtherFormSet);
+}
+
+TEST_F(RebuildTest, WithoutFormSetsOnlyTheStaticPagesRemain) {
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  ASSERT_NE(SetupData.PageTable, StaticSetup.PageTable);
+  EXPECT_EQ(SetupData.PageTable->Count, 3u);
+  EXPECT_EQ(Page(1).FormId, kMainForm);
+  EXPECT_EQ(Page(1).HiiHandle, 0u);  // its form set is absent
+  EXPECT_EQ(DynamicPageCount(), 0u);
+  EXPECT_EQ(VariableCount(), StaticSetup.VariableTable->Count);
+}
+
+TEST_F(RebuildTest, AMalformedPackageIsRefusedAndHarmsNothingElse) {
+  IfrBuilder broken;
+  broken.FormSet(kOtherFormSet, 11).Form(1, 12).Raw({0x1F, 0x00}).End().End();  // an opcode of length 0
+  Publish(broken);
+  const EFI_HII_HANDLE main = Publish(MainForms());
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  EXPECT_EQ(PagesOf(main).size(), 2u);
+  EXPECT_EQ(SetupData.PageTable->Count, 3u);
+  EXPECT_EQ(DynamicPageCount(), 0u);
+}
+
+TEST_F(RebuildTest, ARebuildReplacesThePreviousTablesAndTheResetRestoresTheStaticOnes) {
+  Publish(MainForms());
+  Publish(OtherForms());
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  const UINT32 pages = SetupData.PageTable->Count;
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  EXPECT_EQ(SetupData.PageTable->Count, pages);
+  ASSERT_EQ(ResetToStaticSetupData(), EFI_SUCCESS);
+  EXPECT_EQ(SetupData.PageTable, StaticSetup.PageTable);
+  EXPECT_EQ(SetupData.VariableTable, StaticSetup.VariableTable);
+  EXPECT_EQ(Page(1).HiiHandle, 0u);
+}
+
+// Each question sits in a condition that reads the one before it; the
+// questions keep their values in a UEFI variable, odd offsets set.
+constexpr EFI_GUID kLargeStore = {0x6A0F3B52, 0x1C84, 0x4E27, {0xB9, 0x3D, 0x52, 0x0E, 0x7A, 0xC1, 0x64, 0x98}};
+
+IfrBuilder LargeForm(UINT16 questions) {
+  IfrBuilder ifr;
+  ifr.FormSet(kOtherFormSet, 11).VarStoreEfi(kLargeStore, 1, 7, static_cast<UINT16>(questions + 1), "Large");
+  ifr.Form(1, 12);
+  for (UINT16 q = 1; q <= questions; ++q) {
+    ifr.GrayOutIf(EqIdVal(static_cast<EFI_QUESTION_ID>(q == 1 ? 1 : q - 1), 1));
+    ifr.CheckBox({.prompt = 20, .questionId = q, .varStoreId = 1, .varOffset = q}).End();
+    ifr.End();
+  }
+  ifr.End().End();
+  return ifr;
+}
+
+TEST_F(RebuildTest, ParsesAndEvaluatesALargeForm) {
+  constexpr UINT16 kQuestions = 500;
+  Bytes values(kQuestions + 1, 0);
+  for (UINTN i = 1; i < values.size(); i += 2) values[i] = 1;
+  fake.Variables().Put(u"Large", kLargeStore, values);
+  const EFI_HII_HANDLE other = Publish(LargeForm(kQuestions));
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  const std::vector<UINT32> pages = PagesOf(other);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(Page(pages[0]).ControlCount, kQuestions);
+  ControlRecord* c = nullptr;
+  for (UINT32 i = 0; i < kQuestions; ++i) {
+    ASSERT_EQ(FindPageControl(pages[0], i, &c), EFI_SUCCESS);
+    ASSERT_EQ(c->QuestionId, i + 1);
+    // Question q is greyed when question q - 1 (q itself for the first) is set.
+    const UINT32 read = i == 0 ? 1 : i;
+    EXPECT_EQ(EvaluateControlCondition(*c), read % 2 == 1 ? ConditionResult::GrayedOut : ConditionResult::Shown)
+        << "question " << i + 1;
+  }
+}
+
+}  // namespace
