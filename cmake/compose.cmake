@@ -1,4 +1,4 @@
-# The firmware image: the base firmware's code flash with our two drivers in
+# The firmware image: the base firmware's code flash with our drivers in
 # its DXE volume (code.fd), and a variable store that lasts from run to run
 # (vars.fd, made only when missing).
 set(NORV_BASE_CODE /usr/share/OVMF/OVMF_CODE_4M.fd CACHE FILEPATH "The base firmware's code flash")
@@ -10,8 +10,8 @@ add_custom_command(
     COMMAND /usr/bin/python3 ${compose_dir}/compose.py --base ${NORV_BASE_CODE} --out ${CMAKE_BINARY_DIR}/code.fd
             --room ${CMAKE_BINARY_DIR}/room.txt
             --driver $<TARGET_FILE:NorvSetup> --setup-data ${NORV_DRIVER_SETUP_DATA}
-            --board $<TARGET_FILE:NorvBoard>
-    DEPENDS NorvSetup NorvBoard ${NORV_DRIVER_SETUP_DATA} ${compose_sources} ${NORV_BASE_CODE}
+            --board $<TARGET_FILE:NorvBoard> --flash-driver $<TARGET_FILE:NorvFlash>
+    DEPENDS NorvSetup NorvBoard NorvFlash ${NORV_DRIVER_SETUP_DATA} ${compose_sources} ${NORV_BASE_CODE}
     COMMENT "Composing the firmware image")
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/vars.fd

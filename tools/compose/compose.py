@@ -18,6 +18,8 @@ REPLACED = ("BdsDxe", "UiApp", "SetupBrowser", "DisplayEngine", "LogoDxe", "Boot
 
 DRIVER_FILE = uuid.UUID("6b1e0f5c-3a27-4d9e-8c41-f2a7d05b9e13")
 BOARD_FILE = uuid.UUID("c4d2a871-5e0b-4f63-9a1d-83b7e6f02c59")
+# The update tool looks for the flash driver of a new image under this name.
+FLASH_FILE = uuid.UUID("97af1d95-203c-42de-8d6b-d13eb7e5a55a")
 SETUP_DATA_SUBTYPE = uuid.UUID("fe612b72-203c-47b1-8560-a66d946eb371")
 
 HII_DATABASE_PROTOCOL = uuid.UUID("ef9fc172-a1b2-4693-b327-6d32fc416042")
@@ -112,13 +114,15 @@ def append_files(dxe, files):
     return at
 
 
-def our_files(driver, setup_data, board, erase_byte):
+def our_files(driver, setup_data, board, flash, erase_byte):
     extra = [(fv.SECTION_FREEFORM_SUBTYPE_GUID, ffs.freeform(SETUP_DATA_SUBTYPE, setup_data))]
     driver_body = ffs.driver_sections(driver, "NorvSetup", DRIVER_DEPENDENCIES, extra)
     board_body = ffs.driver_sections(board, "NorvBoard", ())
+    flash_body = ffs.driver_sections(flash, "NorvFlash", ())
     return [
         ffs.ffs_file(DRIVER_FILE, fv.TYPE_DRIVER, driver_body, erase_byte),
         ffs.ffs_file(BOARD_FILE, fv.TYPE_DRIVER, board_body, erase_byte),
+        ffs.ffs_file(FLASH_FILE, fv.TYPE_DRIVER, flash_body, erase_byte),
     ]
 
 
@@ -143,7 +147,7 @@ def rebuild_outer(compressed, stream, flash):
     return out, compressed.room - len(new_file)
 
 
-def compose(flash, driver, setup_data, board):
+def compose(flash, driver, setup_data, board, flash_driver):
     compressed = find_compressed_volume(flash)
     inner = decompress(compressed.stream)
     dxe_section = last_volume(inner)
@@ -152,7 +156,7 @@ def compose(flash, driver, setup_data, board):
     missing = set(REPLACED) - set(padded)
     if missing:
         raise fv.FormatError(f"not found in the DXE volume: {', '.join(sorted(missing))}")
-    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte))
+    append_files(dxe, our_files(driver, setup_data, board, flash_driver, dxe.erase_byte))
     inner[dxe_section.data_offset : dxe_section.end] = dxe.data
     stream = compress(inner)
     out, left = rebuild_outer(compressed, stream, flash)
@@ -166,11 +170,13 @@ def main(argv):
     parser.add_argument("--driver", required=True, help="NorvSetup.efi")
     parser.add_argument("--setup-data", required=True, help="the setup data blob")
     parser.add_argument("--board", required=True, help="NorvBoard.efi")
+    parser.add_argument("--flash-driver", required=True, help="NorvFlash.efi")
     parser.add_argument("--room", help="where to write the room report")
     args = parser.parse_args(argv)
     read = lambda path: open(path, "rb").read()
     try:
-        out, room = compose(read(args.base), read(args.driver), read(args.setup_data), read(args.board))
+        out, room = compose(read(args.base), read(args.driver), read(args.setup_data), read(args.board),
+                            read(args.flash_driver))
     except (fv.FormatError, lzma.LZMAError) as error:
         print(f"compose: {error}", file=sys.stderr)
         return 1
