@@ -3,3 +3,7 @@
 set(NORV_BOARD_MODEL "NORV-X670 Reference" CACHE STRING "Board model shown in setup and checked by the updater")
 set(NORV_FIRMWARE_VERSION "1.02.0003.2026" CACHE STRING "Firmware version text: major.minor.build.year")
 set(NORV_FIRMWARE_DATE "12/29/2026" CACHE STRING "Firmware build date, MM/DD/YYYY")
+# The private key (PEM, ECDSA P-256) that signs update files; the firmware
+# accepts only files signed by it. Empty: the build makes a development key
+# of its own in the build folder.
+set(NORV_SIGNING_KEY "" CACHE FILEPATH "Private key that signs update files")

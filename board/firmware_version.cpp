@@ -23,15 +23,22 @@ constexpr UINTN kVersionTextLength = sizeof(kFirmwareVersionText) - 1;
 
 EFI_STATUS EFIAPI GetRecord(UINT32 record, void **data, UINTN *size) {
   if (data == nullptr || size == nullptr) return EFI_INVALID_PARAMETER;
-  if (record != kFirmwareVersionTextRecord) return EFI_NOT_FOUND;
-  *data = const_cast<char *>(kFirmwareVersionText);
-  *size = kVersionTextLength;
-  return EFI_SUCCESS;
+  if (record == kFirmwareVersionTextRecord) {
+    *data = const_cast<char *>(kFirmwareVersionText);
+    *size = kVersionTextLength;
+    return EFI_SUCCESS;
+  }
+  if (record == kBoardModelTextRecord) {
+    *data = const_cast<char *>(kBoardModelText);
+    *size = sizeof(kBoardModelText) - 1;
+    return EFI_SUCCESS;
+  }
+  return EFI_NOT_FOUND;
 }
 
 constinit FIRMWARE_VERSION_PROTOCOL firmwareVersion = {
     .Revision = 1,
-    .RecordCount = kFirmwareVersionTextRecord + 1,
+    .RecordCount = kBoardModelTextRecord + 1,
     .Reserved = nullptr,
     .GetRecord = GetRecord,
 };

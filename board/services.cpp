@@ -4,7 +4,9 @@
 #include "board/firmware_version.h"
 #include "board/key_code.h"
 #include "board/status_code_listener.h"
+#include "board/verifier/image_verifier.h"
 #include "platform/services.h"
+#include "signing_key.h"
 
 namespace {
 
@@ -23,5 +25,6 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   EFI_STATUS status = InstallConsoleControl(consoleControl);
   status = FirstError(status, InstallFirmwareVersion());
   status = FirstError(status, InstallKeyCode(keyCode));
+  status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

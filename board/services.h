@@ -1,6 +1,7 @@
 // The reference board's small services: console control, the key-code
-// input, the firmware version records and the status-code listener. The
-// board's boot-device selection calls InstallBoardServices at its entry.
+// input, the firmware version records, the verifier of update files and the
+// status-code listener. The board's boot-device selection calls
+// InstallBoardServices at its entry.
 #pragma once
 
 #include "platform/uefi/system_table.h"

@@ -64,13 +64,19 @@ CpuidResult HardwareModel::Cpuid(UINT32 leaf, UINT32 subleaf) {
   return {};
 }
 
+void HardwareModel::MapDevice(UINT64 base, UINT64 size, MemoryDevice* device) { mapping_ = {base, size, device}; }
+
 UINT8 HardwareModel::MemoryRead(UINT64 address) {
+  if (Mapped(address)) return mapping_.device->Read(address - mapping_.base);
   auto found = memory_.find(address);
   if (found != memory_.end()) return found->second;
   faults_.Record("read of physical address " + Hex(address) + " that the test did not set");
   return kFloatingBus;
 }
 
-void HardwareModel::MemoryWrite(UINT64 address, UINT8 value) { memory_[address] = value; }
+void HardwareModel::MemoryWrite(UINT64 address, UINT8 value) {
+  if (Mapped(address)) return mapping_.device->Write(address - mapping_.base, value);
+  memory_[address] = value;
+}
 
 UINT64 HardwareModel::TimeStampCounter() { return events_.Now() * kTicksPerClockUnit; }

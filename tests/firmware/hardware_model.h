@@ -18,6 +18,14 @@
 #include "tests/firmware/events.h"
 #include "tests/firmware/fault_log.h"
 
+// A device that answers a range of physical memory in place of plain bytes.
+class MemoryDevice {
+ public:
+  virtual ~MemoryDevice() = default;
+  virtual UINT8 Read(UINT64 offset) = 0;
+  virtual void Write(UINT64 offset, UINT8 value) = 0;
+};
+
 class HardwareModel : public HostMachine {
  public:
   struct PortWriteRecord {
@@ -42,6 +50,10 @@ class HardwareModel : public HostMachine {
   void SetCpuid(UINT32 leaf, UINT32 subleaf, CpuidResult result) { cpuid_[{leaf, subleaf}] = result; }
   void SetMemory(UINT64 address, std::span<const UINT8> bytes);
   UINT8 Memory(UINT64 address) const;
+  // Physical bytes that code wrote or tests set outside mapped devices.
+  UINTN PlainMemoryBytes() const { return memory_.size(); }
+  // Maps the device at [base, base + size) until it is unmapped with nullptr.
+  void MapDevice(UINT64 base, UINT64 size, MemoryDevice* device);
 
   UINT32 PortRead(UINT16 port, UINT8 width) override;
   void PortWrite(UINT16 port, UINT8 width, UINT32 value) override;
@@ -60,4 +72,12 @@ class HardwareModel : public HostMachine {
   std::map<UINT32, UINT64> msrs_;
   std::map<std::pair<UINT32, UINT32>, CpuidResult> cpuid_;
   std::unordered_map<UINT64, UINT8> memory_;
+  struct Mapping {
+    UINT64 base = 0;
+    UINT64 size = 0;
+    MemoryDevice* device = nullptr;
+  } mapping_;
+  bool Mapped(UINT64 address) const {
+    return mapping_.device != nullptr && address >= mapping_.base && address - mapping_.base < mapping_.size;
+  }
 };

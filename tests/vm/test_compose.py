@@ -31,7 +31,7 @@ def test_base_flash_parses_to_a_dxe_volume_with_the_replaced_drivers(base_flash)
 
 
 def test_composed_flash_carries_our_files_and_keeps_the_layout(base_flash):
-    out, room = compose.compose(base_flash, b"MZ driver", b"setup blob", b"MZ board")
+    out, room = compose.compose(base_flash, b"MZ driver", b"setup blob", b"MZ board", b"MZ flash")
     assert len(out) == len(base_flash) and room["left"] > 0
     dxe = dxe_volume(out)
     assert dxe.length == 12 * 1024 * 1024
@@ -46,17 +46,18 @@ def test_composed_flash_carries_our_files_and_keeps_the_layout(base_flash):
     assert sections[fv.SECTION_DXE_DEPEX].endswith(bytes([0x08]))
     assert sections[fv.SECTION_FREEFORM_SUBTYPE_GUID] == compose.SETUP_DATA_SUBTYPE.bytes_le + b"setup blob"
     assert fv.user_interface_name(dxe, files[compose.BOARD_FILE]) == "NorvBoard"
+    assert fv.user_interface_name(dxe, files[compose.FLASH_FILE]) == "NorvFlash"
 
 
 @pytest.mark.parametrize("damage", [lambda d: d[:0x20], lambda d: b"\0" * 0x40 + d[0x40:]])
 def test_damaged_flash_is_refused(base_flash, damage):
     with pytest.raises(fv.FormatError):
-        compose.compose(damage(base_flash), b"", b"", b"")
+        compose.compose(damage(base_flash), b"", b"", b"", b"")
 
 
 def test_pictures_are_filed_as_raw_sections_under_their_names(base_flash):
     pictures = [(compose.TEXT_SCREEN_LOGO_FILE, b"BM text logo"), (compose.BOOT_LOGO_FILE, b"BM boot logo")]
-    out, _ = compose.compose(base_flash, b"MZ driver", b"setup blob", b"MZ board", pictures)
+    out, _ = compose.compose(base_flash, b"MZ driver", b"setup blob", b"MZ board", b"MZ flash", pictures)
     dxe = dxe_volume(out)
     files = {f.name: f for f in fv.iter_files(dxe)}
     for name, picture in pictures:

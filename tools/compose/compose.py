@@ -19,6 +19,8 @@ REPLACED = ("BdsDxe", "UiApp", "SetupBrowser", "DisplayEngine", "LogoDxe", "Boot
 
 DRIVER_FILE = uuid.UUID("6b1e0f5c-3a27-4d9e-8c41-f2a7d05b9e13")
 BOARD_FILE = uuid.UUID("c4d2a871-5e0b-4f63-9a1d-83b7e6f02c59")
+# The update tool looks for the flash driver of a new image under this name.
+FLASH_FILE = uuid.UUID("97af1d95-203c-42de-8d6b-d13eb7e5a55a")
 SETUP_DATA_SUBTYPE = uuid.UUID("fe612b72-203c-47b1-8560-a66d946eb371")
 # Pictures are freeform files with one raw section, found by their names.
 TEXT_SCREEN_LOGO_FILE = uuid.UUID("63819805-67bb-46ef-aa8d-1524a19a01e4")
@@ -127,13 +129,15 @@ def picture_file(name, picture, erase_byte):
     return ffs.ffs_file(name, fv.TYPE_FREEFORM, ffs.section(fv.SECTION_RAW, picture), erase_byte)
 
 
-def our_files(driver, setup_data, board, erase_byte, pictures=(), extra_drivers=()):
+def our_files(driver, setup_data, board, flash, erase_byte, pictures=(), extra_drivers=()):
     extra = [(fv.SECTION_FREEFORM_SUBTYPE_GUID, ffs.freeform(SETUP_DATA_SUBTYPE, setup_data))]
     driver_body = ffs.driver_sections(driver, "NorvSetup", DRIVER_DEPENDENCIES, extra)
     board_body = ffs.driver_sections(board, "NorvBoard", ())
+    flash_body = ffs.driver_sections(flash, "NorvFlash", ())
     files = [
         ffs.ffs_file(DRIVER_FILE, fv.TYPE_DRIVER, driver_body, erase_byte),
         ffs.ffs_file(BOARD_FILE, fv.TYPE_DRIVER, board_body, erase_byte),
+        ffs.ffs_file(FLASH_FILE, fv.TYPE_DRIVER, flash_body, erase_byte),
         *(picture_file(name, picture, erase_byte) for name, picture in pictures),
     ]
     for name, image in extra_drivers:
@@ -163,7 +167,7 @@ def rebuild_outer(compressed, stream, flash):
     return out, compressed.room - len(new_file)
 
 
-def compose(flash, driver, setup_data, board, pictures=(), extra_drivers=()):
+def compose(flash, driver, setup_data, board, flash_driver, pictures=(), extra_drivers=()):
     """`pictures`: (file name, picture) pairs; `extra_drivers`: (user-interface
     name, image) pairs, for test images."""
     compressed = find_compressed_volume(flash)
@@ -174,7 +178,7 @@ def compose(flash, driver, setup_data, board, pictures=(), extra_drivers=()):
     missing = set(REPLACED) - set(padded)
     if missing:
         raise fv.FormatError(f"not found in the DXE volume: {', '.join(sorted(missing))}")
-    append_files(dxe, our_files(driver, setup_data, board, dxe.erase_byte, pictures, extra_drivers))
+    append_files(dxe, our_files(driver, setup_data, board, flash_driver, dxe.erase_byte, pictures, extra_drivers))
     inner[dxe_section.data_offset : dxe_section.end] = dxe.data
     stream = compress(inner)
     out, left = rebuild_outer(compressed, stream, flash)
@@ -188,6 +192,7 @@ def main(argv):
     parser.add_argument("--driver", required=True, help="NorvSetup.efi")
     parser.add_argument("--setup-data", required=True, help="the setup data blob")
     parser.add_argument("--board", required=True, help="NorvBoard.efi")
+    parser.add_argument("--flash-driver", required=True, help="NorvFlash.efi")
     parser.add_argument("--extra-driver", action="append", default=[],
                         help="a further driver, named for its file (test images only)")
     parser.add_argument("--room", help="where to write the room report")
@@ -203,7 +208,7 @@ def main(argv):
         ]
         extra = [(Path(path).stem, read(path)) for path in args.extra_driver]
         out, room = compose(
-            read(args.base), read(args.driver), read(args.setup_data), read(args.board), pictures, extra
+            read(args.base), read(args.driver), read(args.setup_data), read(args.board), read(args.flash_driver), pictures, extra
         )
     except (fv.FormatError, lzma.LZMAError) as error:
         print(f"compose: {error}", file=sys.stderr)

@@ -121,7 +121,7 @@ TEST(FirmwareVersion, RecordEighteenIsTheBuildVersionText) {
   ASSERT_EQ(version->GetRecord(18, &data, &size), EFI_SUCCESS);
   EXPECT_EQ(std::string_view(static_cast<const char *>(data), size), std::string_view(kFirmwareVersionText));
   EXPECT_EQ(size, 14u);
-  for (UINT32 other : {0u, 17u, 19u, 0xFFFFFFFFu}) EXPECT_EQ(version->GetRecord(other, &data, &size), EFI_NOT_FOUND);
+  for (UINT32 other : {0u, 17u, 20u, 0xFFFFFFFFu}) EXPECT_EQ(version->GetRecord(other, &data, &size), EFI_NOT_FOUND);
   EXPECT_EQ(version->GetRecord(18, nullptr, &size), EFI_INVALID_PARAMETER);
   EXPECT_EQ(version->GetRecord(18, &data, nullptr), EFI_INVALID_PARAMETER);
 }
