@@ -1,4 +1,4 @@
-# The third-party libraries: FreeType, libpng, zlib and liblzma. The host
+# The third-party libraries: FreeType, libpng, zlib, liblzma and mbedTLS's MD5. The host
 # build uses Debian's -dev packages; the firmware build compiles Debian's
 # source packages (fetched by tools/setup into NORV_DEPS_DIR) with the
 # firmware flags, because the packaged static libraries are built for Linux.
@@ -6,7 +6,7 @@
 set(NORV_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH "Where the library source packages are unpacked")
 
 if(NORV_TARGET STREQUAL "firmware")
-  foreach(package freetype libpng1.6 zlib xz-utils)
+  foreach(package freetype libpng1.6 zlib xz-utils mbedtls)
     if(NOT EXISTS ${NORV_DEPS_DIR}/${package}/.fetched)
       message(FATAL_ERROR "The source package ${package} is missing in ${NORV_DEPS_DIR}; run ./run --build-only")
     endif()
@@ -15,6 +15,7 @@ if(NORV_TARGET STREQUAL "firmware")
   include(${CMAKE_CURRENT_LIST_DIR}/libraries/png.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/libraries/freetype.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/libraries/lzma.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/libraries/mbedtls.cmake)
 else()
   find_package(Freetype REQUIRED)
   find_package(PNG REQUIRED)
@@ -28,6 +29,9 @@ else()
   target_link_libraries(norv_zlib INTERFACE ZLIB::ZLIB)
   add_library(norv_lzma INTERFACE)
   target_link_libraries(norv_lzma INTERFACE LibLZMA::LibLZMA)
+  find_library(NORV_MBEDCRYPTO mbedcrypto REQUIRED)
+  add_library(norv_md5 INTERFACE)
+  target_link_libraries(norv_md5 INTERFACE ${NORV_MBEDCRYPTO})
 endif()
 
 # uthash is one header from uthash-dev, the same in both builds. It is copied
