@@ -12,7 +12,8 @@ constexpr UINT16 kClassIn = 1;
 constexpr UINTN kHeaderSize = 12;
 constexpr UINT8 kPointerMark = 0xC0;
 constexpr UINTN kAddressSize = 4;
-constexpr UINTN kRecordFixedSize = 10;  // type, class, time to live, data length
+constexpr UINTN kTimeToLiveSize = 4;
+constexpr UINTN kAnswerCountOffset = 6;
 
 bool Printable(char c) { return c > ' ' && c < 0x7F; }
 
@@ -81,15 +82,15 @@ DnsAnswer ParseDnsResponse(ByteSpan response, ByteSpan query) {
   auto type = ReadBe16(reader);
   auto qclass = ReadBe16(reader);
   if (!type || !qclass || *type != kTypeA || *qclass != kClassIn) return {.Refusal = DnsRefusal::QuestionType};
-  UINT16 answers = *Be16At(response, 6);
-  for (; answers != 0; --answers) {
+  for (UINT16 answers = Be16At(response, kAnswerCountOffset).value_or(0); answers != 0; --answers) {
     if (!SkipName(reader)) break;
-    auto fixed = reader.Take(kRecordFixedSize);
-    if (!fixed) break;
-    const UINT16 length = *Be16At(*fixed, 8);
-    auto data = reader.Take(length);
-    if (!data) break;
-    if (*Be16At(*fixed, 0) == kTypeA && *Be16At(*fixed, 2) == kClassIn && length == kAddressSize) {
+    auto recordType = ReadBe16(reader);
+    auto recordClass = ReadBe16(reader);
+    if (!reader.Skip(kTimeToLiveSize)) break;
+    auto length = ReadBe16(reader);
+    auto data = length ? reader.Take(*length) : std::nullopt;
+    if (!recordType || !recordClass || !data) break;
+    if (*recordType == kTypeA && *recordClass == kClassIn && data->size() == kAddressSize) {
       DnsAnswer answer;
       std::copy_n(data->begin(), kAddressSize, answer.Address.begin());
       return answer;

@@ -4,6 +4,10 @@
 
 namespace {
 
+constexpr UINTN kEtherTypeOffset = 12;
+constexpr UINTN kVersionTypeOffset = 14;
+constexpr UINTN kCodeOffset = 15;
+constexpr UINTN kSessionOffset = 16;
 constexpr UINTN kPayloadLengthOffset = 18;
 constexpr UINTN kTagHeaderSize = 4;
 constexpr UINTN kHostUniqSize = 4;
@@ -53,20 +57,16 @@ void NoteTag(DiscoveryTags& tags, PppoeTag type, ByteSpan value, ByteSpan servic
 }  // namespace
 
 std::optional<PppoeHeader> ParsePppoeFrame(ByteSpan frame) {
-  if (frame.size() < kPppoeHeaderSize) return std::nullopt;
-  ByteReader reader(frame);
+  if (frame.size() < kPppoeHeaderSize || frame[kVersionTypeOffset] != kPppoeVersionType) return std::nullopt;
+  const UINT16 length = Be16At(frame, kPayloadLengthOffset).value_or(0);
+  if (length > frame.size() - kPppoeHeaderSize) return std::nullopt;
   PppoeHeader header;
-  header.Destination = ReadMac(*reader.Take(6));
-  header.Source = ReadMac(*reader.Take(6));
-  header.EtherType = *ReadBe16(reader);
-  if (*reader.Read<UINT8>() != kPppoeVersionType) return std::nullopt;
-  header.Code = *reader.Read<UINT8>();
-  auto session = *reader.Take(2);
-  header.SessionId = static_cast<UINT16>(session[0] | (session[1] << 8));
-  const UINT16 length = *ReadBe16(reader);
-  auto payload = reader.Take(length);
-  if (!payload) return std::nullopt;
-  header.Payload = *payload;
+  header.Destination = ReadMac(frame.subspan(0));
+  header.Source = ReadMac(frame.subspan(6));
+  header.EtherType = Be16At(frame, kEtherTypeOffset).value_or(0);
+  header.Code = frame[kCodeOffset];
+  header.SessionId = static_cast<UINT16>(frame[kSessionOffset] | (frame[kSessionOffset + 1] << 8));
+  header.Payload = frame.subspan(kPppoeHeaderSize, length);
   return header;
 }
 
@@ -74,14 +74,15 @@ std::optional<DiscoveryTags> ParseDiscoveryTags(ByteSpan payload, ByteSpan servi
   DiscoveryTags tags;
   ByteReader reader(payload);
   while (!reader.AtEnd()) {
-    if (reader.Remaining() < kTagHeaderSize) return std::nullopt;
-    const auto type = static_cast<PppoeTag>(*ReadBe16(reader));
-    const UINT16 length = *ReadBe16(reader);
+    auto rawType = ReadBe16(reader);
+    auto length = ReadBe16(reader);
+    if (!rawType || !length) return std::nullopt;
+    const auto type = static_cast<PppoeTag>(*rawType);
     if (type == PppoeTag::EndOfList) {
-      if (length != 0) return std::nullopt;
+      if (*length != 0) return std::nullopt;
       break;
     }
-    auto value = reader.Take(length);
+    auto value = reader.Take(*length);
     if (!value) return std::nullopt;
     ++tags.Count;
     NoteTag(tags, type, *value, serviceName);

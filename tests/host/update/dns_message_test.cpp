@@ -23,15 +23,16 @@ std::vector<UINT8> Record(UINT16 type, std::vector<UINT8> data) {
 }
 
 TEST(DnsMessageTest, QueryWireFormat) {
-  auto query = BuildDnsQuery(0xBEEF, "update.norv.example");
-  ASSERT_TRUE(query);
+  const auto built = BuildDnsQuery(0xBEEF, "update.norv.example");
+  ASSERT_TRUE(built.has_value());
+  const DnsQuery query = built.value_or(DnsQuery{});
   const std::vector<UINT8> expected = {0xBE, 0xEF, 0x01, 0x00, 0,   1,   0, 0,   0,   0,   0,   0, 6,
                                        'u',  'p',  'd',  'a',  't', 'e', 4, 'n', 'o', 'r', 'v', 7, 'e',
                                        'x',  'a',  'm',  'p',  'l', 'e', 0, 0,   1,   0,   1};
-  EXPECT_TRUE(std::ranges::equal(query->View(), expected));
-  auto single = BuildDnsQuery(1, "localhost");
-  ASSERT_TRUE(single);
-  EXPECT_EQ(single->View()[12], 9);
+  EXPECT_TRUE(std::ranges::equal(query.View(), expected));
+  const auto single = BuildDnsQuery(1, "localhost");
+  ASSERT_TRUE(single.has_value());
+  EXPECT_EQ(single.value_or(DnsQuery{}).View()[12], 9);
 }
 
 TEST(DnsMessageTest, NamesThatDoNotFitAreRefused) {
@@ -45,7 +46,7 @@ TEST(DnsMessageTest, NamesThatDoNotFitAreRefused) {
 }
 
 TEST(DnsMessageTest, AnswerWalkPassesCnameToTheAddress) {
-  auto query = *BuildDnsQuery(0x1234, "update.norv.example");
+  const auto query = BuildDnsQuery(0x1234, "update.norv.example").value_or(DnsQuery{});
   auto bytes = Response(query, {Record(5, {3, 'c', 'd', 'n', 0xC0, 0x0C}), Record(1, {192, 0, 2, 80})});
   const DnsAnswer answer = ParseDnsResponse(bytes, query.View());
   EXPECT_EQ(answer.Refusal, DnsRefusal::None);
@@ -53,7 +54,7 @@ TEST(DnsMessageTest, AnswerWalkPassesCnameToTheAddress) {
 }
 
 TEST(DnsMessageTest, RefusedResponses) {
-  auto query = *BuildDnsQuery(0x1234, "update.norv.example");
+  const auto query = BuildDnsQuery(0x1234, "update.norv.example").value_or(DnsQuery{});
   const auto good = Response(query, {Record(1, {192, 0, 2, 80})});
   struct Row {
     const char* name;

@@ -35,10 +35,11 @@ TEST_F(DiscoveryTest, PadiCarriesServiceNameAndHostUniq) {
   EXPECT_EQ(padi.Destination, kBroadcastMac);
   EXPECT_EQ(padi.Source, kClientMac);
   EXPECT_EQ(padi.Code, static_cast<UINT8>(PppoeCode::Padi));
-  auto tags = ParseDiscoveryTags(padi.Payload, Bytes("BIOS"));
-  ASSERT_TRUE(tags);
-  EXPECT_TRUE(tags->ServiceNameMatched);
-  EXPECT_EQ(tags->HostUniq, 1u);
+  const auto parsed = ParseDiscoveryTags(padi.Payload, Bytes("BIOS"));
+  ASSERT_TRUE(parsed.has_value());
+  const DiscoveryTags tags = parsed.value_or(DiscoveryTags{});
+  EXPECT_TRUE(tags.ServiceNameMatched);
+  EXPECT_EQ(tags.HostUniq, 1u);
 }
 
 TEST_F(DiscoveryTest, SilentNetworkGivesSixPadisThenFails) {
@@ -97,9 +98,8 @@ TEST_F(DiscoveryTest, LongCookieIsEchoedInFullWithinTheFrame) {
   tags.push_back({PppoeTag::AcCookie, cookie});
   Offer(tags);
   ASSERT_EQ(link.Discovery().State(), PppoeState::PadrSent);
-  auto padr = ParseDiscoveryTags(sink.Last().Payload, Bytes("BIOS"));
-  ASSERT_TRUE(padr && padr->AcCookie);
-  EXPECT_TRUE(std::ranges::equal(*padr->AcCookie, cookie));
+  const auto padr = ParseDiscoveryTags(sink.Last().Payload, Bytes("BIOS")).value_or(DiscoveryTags{});
+  EXPECT_TRUE(std::ranges::equal(padr.AcCookie.value_or(ByteSpan{}), cookie));
 }
 
 TEST_F(DiscoveryTest, OnlyTheConcentratorMayConfirmOrEndTheSession) {
