@@ -5,6 +5,7 @@
 #include "platform/owned.h"
 #include "tests/firmware/dhcp4.h"
 #include "tests/firmware/firmware_test.h"
+#include "update/net/client_protocols.h"
 
 namespace {
 
@@ -59,6 +60,21 @@ TEST_F(CableTest, MissingArgumentsAndServices) {
   EXPECT_EQ(Cable_Init(fake.ImageHandle(), nullptr, &result), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Cable_Init(fake.ImageHandle(), dhcp.Card(), nullptr), EFI_INVALID_PARAMETER);
   EXPECT_TRUE(EFI_ERROR(Cable_Init(fake.ImageHandle(), fake.ImageHandle(), &result)));
+}
+
+TEST_F(CableTest, InterfaceListsCardsAndStartsOnOne) {
+  CableProtocol cable = CableInterface();
+  cable.ImageHandle = fake.ImageHandle();
+  UINTN count = 0;
+  EFI_HANDLE* handles = nullptr;
+  ASSERT_EQ(cable.DeviceHandle(&cable, &count, &handles), EFI_SUCCESS);
+  PoolPtr<EFI_HANDLE> owned(handles);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(handles[0], dhcp.Card());
+  EXPECT_EQ(cable.Start(&cable, handles[0], &result), EFI_SUCCESS);
+  EXPECT_EQ(cable.Stop(&cable), EFI_SUCCESS);
+  EXPECT_EQ(LocateServiceHandles(EFI_MANAGED_NETWORK_SERVICE_BINDING_PROTOCOL_GUID, &count, &handles), EFI_NOT_FOUND);
+  EXPECT_EQ(count, 0u);
 }
 
 }  // namespace
