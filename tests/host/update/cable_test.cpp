@@ -73,7 +73,7 @@ TEST_F(CableTest, InterfaceListsCardsAndStartsOnOne) {
   EXPECT_EQ(handles[0], dhcp.Card());
   EXPECT_EQ(cable.Start(&cable, handles[0], &result), EFI_SUCCESS);
   EXPECT_EQ(cable.Stop(&cable), EFI_SUCCESS);
-  EXPECT_EQ(LocateServiceHandles(EFI_MANAGED_NETWORK_SERVICE_BINDING_PROTOCOL_GUID, &count, &handles), EFI_NOT_FOUND);
+  EXPECT_EQ(LocateServiceHandles(EFI_MANAGED_NETWORK_SERVICE_BINDING_GUID, &count, &handles), EFI_NOT_FOUND);
   EXPECT_EQ(count, 0u);
 }
 
