@@ -111,7 +111,7 @@ EFI_STATUS HexStringToBuffer(UINT8* out, UINTN* size, ConfigView text, UINTN* di
   }
   __builtin_memset(out, 0, needed);
   for (UINTN k = 0; k < digits; ++k) {
-    const UINT8 nibble = *HexDigitValue(text[digits - 1 - k]);
+    const UINT8 nibble = HexDigitValue(text[digits - 1 - k]).value_or(0);
     out[k / 2] |= static_cast<UINT8>((k % 2 == 0) ? nibble : nibble << 4);
   }
   *size = needed;
@@ -122,7 +122,8 @@ namespace {
 
 CHAR16 FourDigitsAt(ConfigView text, UINTN at) {
   CHAR16 c = 0;
-  for (UINTN i = 0; i < kDigitsPerChar; ++i) c = static_cast<CHAR16>((c << 4) | *HexDigitValue(text[at + i]));
+  for (UINTN i = 0; i < kDigitsPerChar; ++i)
+    c = static_cast<CHAR16>((c << 4) | HexDigitValue(text[at + i]).value_or(0));
   return c;
 }
 

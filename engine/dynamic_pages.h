@@ -7,3 +7,6 @@
 bool ReuseRemovedPage(const PageRecord& page, UINTN size);
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();
+// Handles the HII package notifications queued since the last call: new,
+// removed and extended package lists become or stop being pages.
+void ProcessHiiPackageChanges();

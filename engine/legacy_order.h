@@ -40,3 +40,37 @@ void ForEachLegacyGroupEntry(std::span<UINT8> value, Edit edit) {
     }
   });
 }
+
+// The groups of `defaults` in the group order of `stored`: for each stored
+// group the first default group of the same device type, for hard disks
+// (type 2) also of the same USB kind as `sameKind` (stored group offset,
+// default group offset) tells. Stored groups without a match are skipped;
+// the result holds only the default groups it copied, so it never claims
+// more than the defaults gave. Empty when a default group is damaged or
+// nothing matched.
+inline constexpr UINT32 kLegacyHardDiskType = 2;
+template <typename SameKind>
+std::span<UINT8> ReorderLegacyGroups(std::span<const UINT8> stored, std::span<const UINT8> defaults,
+                                     std::span<UINT8> out, SameKind sameKind) {
+  bool damaged = false;
+  UINTN whole = 0;
+  ForEachLegacyGroup(defaults, [&](UINTN at, UINTN length) { whole = at + kLegacyGroupTypeBytes + length; });
+  if (whole != defaults.size()) damaged = true;
+  UINTN used = 0;
+  ForEachLegacyGroup(stored, [&](UINTN at, UINTN) {
+    if (damaged) return;
+    const UINT32 type = stored[at] | (stored[at + 1] << 8) | (stored[at + 2] << 16) | (UINT32{stored[at + 3]} << 24);
+    bool copied = false;
+    ForEachLegacyGroup(defaults, [&](UINTN d, UINTN length) {
+      const UINT32 kind =
+          defaults[d] | (defaults[d + 1] << 8) | (defaults[d + 2] << 16) | (UINT32{defaults[d + 3]} << 24);
+      if (copied || kind != type || (type == kLegacyHardDiskType && !sameKind(at, d))) return;
+      const UINTN bytes = kLegacyGroupTypeBytes + length;
+      if (used + bytes > out.size()) return;
+      __builtin_memcpy(out.data() + used, defaults.data() + d, bytes);
+      used += bytes;
+      copied = true;
+    });
+  });
+  return damaged ? std::span<UINT8>() : out.first(used);
+}

@@ -50,8 +50,8 @@ void RegisterEnginePackages(EFI_HANDLE imageHandle) {
   void* database = nullptr;
   if (EFI_ERROR(Boot().LocateProtocol(&EFI_HII_DATABASE_PROTOCOL_GUID, nullptr, &database))) return;
   auto* hii = static_cast<EFI_HII_DATABASE_PROTOCOL*>(database);
-  IgnoreStatus(hii->NewPackageList(hii, static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(packages), nullptr,
-                                   &EngineHiiHandle));
+  IgnoreStatus(
+      hii->NewPackageList(hii, static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(packages), nullptr, &EngineHiiHandle));
 }
 
 void SetScreenStringIds() {
@@ -69,8 +69,8 @@ void InstallServices() {
     return;
   }
   RemovePreviousFormBrowser();
-  IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &EFI_FORM_BROWSER2_PROTOCOL_GUID,
-                                               EFI_NATIVE_INTERFACE, &FormBrowser));
+  IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &EFI_FORM_BROWSER2_PROTOCOL_GUID, EFI_NATIVE_INTERFACE,
+                                               &FormBrowser));
   IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &BOOT_LOGO_INVALIDATE_PROTOCOL_GUID,
                                                EFI_NATIVE_INTERFACE, &BootLogoInvalidate));
 }
@@ -86,6 +86,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
   status = LoadSetupDataBlob(imageHandle);
   if (EFI_ERROR(status)) return CleanupEngineResources(status);
   BindSetupDataTables();
+  BindVariableSources();
   SetScreenStringIds();
   status = ReloadVariableCache(&VariableCache, nullptr);
   if (EFI_ERROR(status)) return status;
@@ -95,8 +96,8 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
   status = RegisterConsoleNotifications();
   if (EFI_ERROR(status)) {
     if (ServicesHandle != nullptr) {
-      IgnoreStatus(Boot().UninstallProtocolInterface(ServicesHandle, &POST_MANAGER_PROTOCOL_GUID,
-                                                     &PostManagerServices()));
+      IgnoreStatus(
+          Boot().UninstallProtocolInterface(ServicesHandle, &POST_MANAGER_PROTOCOL_GUID, &PostManagerServices()));
     }
     RemovePreviousFormBrowser();
   }

@@ -1,5 +1,6 @@
 // Which store holds a variable, and the reads and writes of that store.
 #include "engine/engine.h"
+#include "engine/forms_sources.h"
 #include "engine/hii_varstore.h"
 #include "engine/ifr_access.h"
 #include "engine/setup_data.h"
@@ -37,6 +38,8 @@ UINT8* ReadVariableFromStore(UINT32 index, UINTN* size) {
     __builtin_memcpy(name, record->Name, sizeof(record->Name));
     return static_cast<UINT8*>(GetVariableAlloc(name, record->Guid, &record->Attributes, size));
   }
+  // A varstore of unknown size has nothing to ask for.
+  if (record->Size == 0) return nullptr;
   UINT8* buffer = nullptr;
   if (EFI_ERROR(ReadHiiVarStore(*record, &buffer, 0, record->Size))) return nullptr;
   *size = record->Size;
@@ -74,4 +77,9 @@ void RefreshCachedVariable(UINT32 index) {
   if (VariableCache == nullptr) IgnoreStatus(BuildVariableCache(&VariableCache));
   if (VariableCache == nullptr || index >= VariableCount()) return;
   ReloadCacheEntry(VariableCache[index], index);
+}
+
+void BindVariableSources() {
+  Forms.variableRecord = [](UINT32 index) -> const VariableRecord* { return VariableRecordAt(index); };
+  Forms.variableBytes = GetVariableBytes;
 }

@@ -95,5 +95,32 @@ EFI_STATUS SaveUserDefaults();
 void RestoreUserDefaults();
 
 // Grows the three caches when forms appear at run time; the new variables
-// are read from their stores and their value is the first default.
+// (from index `oldCount` on) are read from their stores and their value is
+// also their default. The page steps of a run-time change are not done here.
 EFI_STATUS ResizeVariableCaches(UINT64 removedHandle, UINT32 oldCount);
+
+// Points the IFR readers' variable sources at the live table and cache.
+void BindVariableSources();
+
+// The defaults caches (engine/default_caches.cpp): each starts as the
+// stored values, takes the defaults that the forms declare, and is then
+// overlaid with the platform's defaults image of its kind.
+inline constexpr EFI_GUID kDefaultsImageGuid = {
+    0x4599D26F, 0x1A11, 0x49B8, {0xB9, 0x1F, 0x85, 0x87, 0x45, 0xCF, 0xF8, 0x24}};
+inline constexpr EFI_GUID kDefaultBootOrderGuid = {
+    0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
+inline constexpr EFI_GUID kDefaultDriverOrderGuid = {
+    0xDE788BED, 0xB6E2, 0x4290, {0xBD, 0xC8, 0x2A, 0xBB, 0x65, 0xD6, 0x21, 0x78}};
+inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = {
+    0x3C4EAD08, 0x45AE, 0x4315, {0x8D, 0x15, 0xA6, 0x0E, 0xAA, 0x8C, 0xAF, 0x69}};
+
+// The language value at setup entry, for Load Previous Values.
+extern constinit VariableCacheEntry SetupEntryLanguage;
+
+EFI_STATUS BuildDefaultCaches();
+EFI_STATUS LoadDefaultImages();
+struct NvarStoreDescriptor;
+void LoadNvarDefault(UINT32 index, const NvarStoreDescriptor& store, VariableCacheEntry& entry);
+// The default legacy groups in the order of the stored "LegacyDevOrder";
+// NULL when that cannot be done.
+UINT8* ReorderDefaultLegacyDevOrder(const UINT8* defaults, UINTN size, UINTN* resultSize);

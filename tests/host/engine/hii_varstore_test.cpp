@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/owned.h"
 #include "tests/host/engine/hii_fixture.h"
 
 namespace {
@@ -124,6 +125,70 @@ TEST_F(HiiVarStoreTest, PathLeadsToItsHandle) {
   for (const std::u16string& text : refused) {
     EXPECT_EQ(ConfigPathToDevicePath(text.c_str(), &found), EFI_NOT_FOUND) << std::string(text.begin(), text.end());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The browser's copy of a varstore and the router's block conversion, kept
+// for the life of the test program: the engine keeps the protocols it found.
+struct BrowserDataModel {
+  std::u16string current = u"OFFSET=0&WIDTH=2&VALUE=0102&OFFSET=4&WIDTH=1&VALUE=07";
+  std::u16string request;
+  std::vector<UINT8> block;
+  std::u16string set;
+};
+BrowserDataModel model;
+
+EFI_STATUS EFIAPI ModelBrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN* size, CHAR16* data, BOOLEAN retrieve,
+                                       const EFI_GUID*, const CHAR16*) {
+  if (!retrieve) {
+    model.set.assign(data, *size / sizeof(CHAR16) - 1);
+    return EFI_SUCCESS;
+  }
+  const UINTN needed = model.current.size() * sizeof(CHAR16);
+  if (data == nullptr || *size < needed) {
+    *size = needed;
+    return EFI_BUFFER_TOO_SMALL;
+  }
+  std::ranges::copy(model.current, data);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI ModelBlockToConfig(const EFI_HII_CONFIG_ROUTING_PROTOCOL*, const CHAR16* request, const UINT8* block,
+                                     UINTN size, CHAR16** config, CHAR16**) {
+  model.request = request;
+  model.block.assign(block, block + size);
+  const std::u16string answer = model.request + u"&VALUE=0A0B";
+  *config = static_cast<CHAR16*>(AllocatePoolBlock((answer.size() + 1) * sizeof(CHAR16)));
+  std::ranges::copy(answer, *config);
+  (*config)[answer.size()] = 0;
+  return EFI_SUCCESS;
+}
+
+EFI_FORM_BROWSER2_PROTOCOL modelBrowser = {.SendForm = nullptr, .BrowserCallback = ModelBrowserCallback};
+EFI_HII_CONFIG_ROUTING_PROTOCOL modelRouting = {.ExtractConfig = nullptr,
+                                                .ExportConfig = nullptr,
+                                                .RouteConfig = nullptr,
+                                                .BlockToConfig = ModelBlockToConfig,
+                                                .ConfigToBlock = nullptr,
+                                                .GetAltConfig = nullptr};
+
+TEST_F(HiiVarStoreTest, BrowserDataTakesTheBlockInThePlaceOfItsValues) {
+  EFI_HANDLE browserHandle = nullptr;
+  EFI_HANDLE routingHandle = nullptr;
+  ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&browserHandle, &EFI_FORM_BROWSER2_PROTOCOL_GUID, &modelBrowser),
+            EFI_SUCCESS);
+  ASSERT_EQ(
+      fake.Protocols().InstallProtocolInterface(&routingHandle, &EFI_HII_CONFIG_ROUTING_PROTOCOL_GUID, &modelRouting),
+      EFI_SUCCESS);
+  const UINT8 block[] = {0x0B, 0x0A};
+  ASSERT_EQ(SetBrowserData(sizeof(block), block, &kStoreGuid, u"Store"), EFI_SUCCESS);
+  EXPECT_EQ(model.request,
+            u"GUID=00000000000000000000000000000000&NAME=0000&PATH=00&OFFSET=0&WIDTH=2&OFFSET=4&WIDTH=1");
+  EXPECT_EQ(model.block, (std::vector<UINT8>{0x0B, 0x0A}));
+  EXPECT_EQ(model.set, model.request + u"&VALUE=0A0B");
 }
 
 }  // namespace

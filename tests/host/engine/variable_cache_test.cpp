@@ -31,6 +31,11 @@ TEST_F(VariablesTest, CacheLoadsFromStoresAndEditsStayInIt) {
   EXPECT_EQ(fake.Variables().Writes(), writes);
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(Changes.ValueEditedFlag, 1);
+  // The IFR readers see the edit through their source.
+  BindVariableSources();
+  UINT8 seen = 0;
+  ASSERT_EQ(Forms.variableBytes(kSetup, 1, 1, &seen, false), EFI_SUCCESS);
+  EXPECT_EQ(seen, 0x55);
 
   const Bytes setup = Cached(kSetup);
   ASSERT_EQ(WriteVariableToStore(kSetup, setup.data(), setup.size()), EFI_SUCCESS);
@@ -222,6 +227,32 @@ TEST(LegacyGroups, WalkStopsAtAGroupThatRunsPastTheValue) {
     ForEachLegacyGroupEntry(std::span<UINT8>(value), [&](UINT16& device) { seen.push_back(device); });
     EXPECT_EQ(seen, c.entries);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariablesTest, GrownTableReadsItsNewVariables) {
+  fake.Variables().Put(u"Setup", kSetupGuid, {1, 2});
+  ServeStore({1, 2, 3, 4});
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  ASSERT_EQ(ReloadVariableCache(&StandardDefaultsCache, nullptr), EFI_SUCCESS);
+  const UINT8 edit = 9;
+  ASSERT_EQ(SetVariableBytes(kSetup, 0, 1, &edit), EFI_SUCCESS);
+  // Forms added at run time bring the last two variables.
+  SetupData.VariableTable->Count = kStore;
+  auto shrunk = [](VariableCacheEntry*& cache) {
+    for (UINT32 i = kStore; i < kCount; ++i) IgnoreStatus(FreePoolAndClear(&cache[i].Buffer));
+  };
+  shrunk(VariableCache);
+  shrunk(StandardDefaultsCache);
+  SetupData.VariableTable->Count = kCount;
+  ASSERT_EQ(ResizeVariableCaches(0, kStore), EFI_SUCCESS);
+  EXPECT_EQ(Cached(kSetup), (Bytes{9, 2}));
+  EXPECT_EQ(Cached(kStore), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(Bytes(StandardDefaultsCache[kStore].Buffer, StandardDefaultsCache[kStore].Buffer + 4), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(ResizeVariableCaches(0, kCount), EFI_SUCCESS);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ VariablesTest::VariablesTest() {
   At(kScratch) = Record(u"Scratch", 4, kVariableCacheOnly);
 
   savedLanguages_ = Languages;
+  savedForms_ = Forms;
   languages_ = {{kEnglish, nullptr, nullptr, 0}, {kFrench, nullptr, nullptr, 0}, {kGerman, nullptr, nullptr, 0}};
   Languages = {languages_.data(), languages_.size()};
   CurrentPostStatus = PostStatus::None;
@@ -54,6 +55,7 @@ void VariablesTest::TearDown() {
 VariablesTest::~VariablesTest() {
   SetupData = savedTables_;
   Languages = savedLanguages_;
+  Forms = savedForms_;
 }
 
 std::vector<UINT8> VariablesTest::Cached(UINT32 index) const {

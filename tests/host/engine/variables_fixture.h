@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/forms_sources.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
@@ -39,5 +40,6 @@ class VariablesTest : public HiiVarStoreTest {
   std::vector<UINT8> table_;
   SetupDataTables savedTables_{};
   LanguageList savedLanguages_{};
+  FormsSources savedForms_{};
   std::vector<LanguageRecord> languages_;
 };
