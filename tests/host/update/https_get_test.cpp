@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/board/address_config.h"
 #include "platform/board/platform_http.h"
 #include "tests/firmware/firmware_test.h"
+#include "update/net/configure_ip.h"
 #include "update/netclient.h"
 
 namespace {
@@ -120,6 +122,38 @@ TEST_F(HttpsGetTest, IndexIsFetchedAndParsed) {
   EXPECT_EQ(HTTP_GetIdx(instance, {}, "update.norv.example", std::string(128, 'p')), EFI_INVALID_PARAMETER);
   EXPECT_EQ(HTTP_GetIdx(instance, {}, "update.norv.example", "/idx.txt\r\nX: y"), EFI_INVALID_PARAMETER);
   EXPECT_TRUE(transport.Url.empty());
+}
+
+struct RecordedAddress {
+  static inline std::u16string Station, Mask, Gateway, Dns;
+  static inline UINTN Mode = 0, Cards = 0;
+  static EFI_STATUS EFIAPI Set(UINTN mode, UINTN* cards, CHAR16* station, CHAR16* mask, CHAR16* gateway, BOOLEAN,
+                               CHAR16* dns) {
+    Mode = mode;
+    Cards = *cards;
+    Station = station;
+    Mask = mask;
+    Gateway = gateway;
+    Dns = dns;
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(HttpsGetTest, FixedAddressGoesToTheBoardAsTexts) {
+  EXPECT_EQ(ConfigureIP({192, 0, 2, 10}, {255, 255, 255, 0}, {192, 0, 2, 1}), EFI_NOT_FOUND);
+  ADDRESS_CONFIG_PROTOCOL setup{.SetAddress = RecordedAddress::Set};
+  EFI_HANDLE board = nullptr;
+  ASSERT_EQ(
+      BootServices().InstallProtocolInterface(&board, &ADDRESS_CONFIG_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, &setup),
+      EFI_SUCCESS);
+  EXPECT_EQ(ConfigureIP({192, 0, 2, 10}, {255, 255, 255, 0}, {192, 0, 2, 1}), EFI_SUCCESS);
+  EXPECT_EQ(RecordedAddress::Mode, 1u);
+  EXPECT_EQ(RecordedAddress::Cards, ~UINTN{0});
+  EXPECT_EQ(RecordedAddress::Station, u"192.0.2.10");
+  EXPECT_EQ(RecordedAddress::Mask, u"255.255.255.0");
+  EXPECT_EQ(RecordedAddress::Gateway, u"192.0.2.1");
+  EXPECT_EQ(RecordedAddress::Dns, u"");
+  ASSERT_EQ(BootServices().UninstallProtocolInterface(board, &ADDRESS_CONFIG_PROTOCOL_GUID, &setup), EFI_SUCCESS);
 }
 
 TEST(HttpTextTest, DottedQuads) {
