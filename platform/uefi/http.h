@@ -7,7 +7,7 @@
 
 enum class EFI_HTTP_METHOD : UINT32 { Get = 0, Post, Patch, Options, Connect, Head, Put, Delete, Trace, Max };
 
-// The status enumeration of the specification, not the numbers of RFC 9110.
+// UEFI numbers the statuses in order; these are not the numbers of RFC 9110.
 enum class EFI_HTTP_STATUS_CODE : UINT32 {
   Unsupported = 0,
   Status100Continue = 1,
