@@ -32,6 +32,8 @@ else()
   find_library(NORV_MBEDCRYPTO mbedcrypto REQUIRED)
   add_library(norv_mbedtls INTERFACE)
   target_link_libraries(norv_mbedtls INTERFACE ${NORV_MBEDCRYPTO})
+  add_library(norv_md5 INTERFACE)
+  target_link_libraries(norv_md5 INTERFACE ${NORV_MBEDCRYPTO})
 endif()
 
 # uthash is one header from uthash-dev, the same in both builds. It is copied

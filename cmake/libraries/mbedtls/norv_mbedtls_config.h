@@ -1,5 +1,6 @@
-// The parts of mbedTLS that the board's verifier needs: SHA-256 and ECDSA
-// verification on P-256, in portable C without the library's platform
+// The parts of mbedTLS that the firmware compiles: SHA-256 and ECDSA
+// verification on P-256 for the board's image verifier, and the MD5 digest
+// that PPP's CHAP answers with; portable C without the library's platform
 // layer (allocation goes to the runtime's calloc and free).
 #pragma once
 
@@ -10,6 +11,7 @@
 #define MBEDTLS_ASN1_PARSE_C
 #define MBEDTLS_ASN1_WRITE_C
 #define MBEDTLS_SHA256_C
+#define MBEDTLS_MD5_C
 // Division of 128-bit numbers would want compiler-runtime helpers that the
 // firmware does not link.
 #define MBEDTLS_NO_UDBL_DIVISION

@@ -1,0 +1,82 @@
+// The PPPoE link on a managed-network child of one card: frames out through
+// MNP transmit tokens that free themselves, frames in through one receive
+// token that is re-armed after each frame, the half-second timer that drives
+// retries and deadlines, and the waits of discovery and the PPP set-up.
+#pragma once
+
+#include <optional>
+
+#include "platform/uefi/managed_network.h"
+#include "update/net/net_child.h"
+#include "update/net/pppoe_link.h"
+
+inline constexpr UINT64 kPppoeTimerUnits = 5'000'000;  // 0.5 s in 100 ns units
+inline constexpr UINT64 kPppoeTickMs = 500;
+inline constexpr UINT16 kPppoeMru = 1492;
+
+class MnpFrameSink final : public FrameSink {
+ public:
+  void Attach(EFI_MANAGED_NETWORK_PROTOCOL* mnp, UINT32 headerSize) {
+    mnp_ = mnp;
+    headerSize_ = headerSize;
+  }
+  bool Send(ByteSpan frame) override;
+
+ private:
+  EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
+  UINT32 headerSize_ = 0;
+};
+
+// The record the board's IP layer reads to wrap IP in the session.
+struct NorvPppoeData {
+  UINT8 Valid;
+  UINT8 ClientAddress[6];
+  UINT8 ServerAddress[6];
+  UINT8 Reserved;
+  UINT8 EtherType[2];  // 0x8864, least significant byte first
+  UINT8 VersionType;
+  UINT8 Code;
+  UINT8 SessionId[2];    // network order
+  UINT8 PppProtocol[2];  // 0x0021, least significant byte first
+};
+static_assert(sizeof(NorvPppoeData) == 22);
+
+inline constexpr EFI_GUID NORV_PPPOE_DATA_GUID = {
+    0xA9ED37BF, 0x4A20, 0x469B, {0x86, 0xC2, 0xB9, 0x0F, 0xB6, 0xF3, 0xF7, 0xF4}};
+
+class PppoeClient {
+ public:
+  PppoeClient() = default;
+  PppoeClient(const PppoeClient&) = delete;
+  ~PppoeClient() { IgnoreStatus(Stop()); }
+
+  [[nodiscard]] EFI_STATUS Init(EFI_HANDLE agent, EFI_HANDLE controller, const PppLogin& login);
+  [[nodiscard]] EFI_STATUS Discovery();
+  [[nodiscard]] EFI_STATUS Session(Ipv4Address& local, Ipv4Address& dns);
+  [[nodiscard]] EFI_STATUS Stop();
+
+  const PppoeLink* Link() const { return link_ ? &*link_ : nullptr; }
+
+ private:
+  static void EFIAPI OnTimer(EFI_EVENT, void* context);
+  static void EFIAPI OnReceive(EFI_EVENT, void* context);
+  EFI_STATUS ConfigureFilter(UINT16 etherType);
+  EFI_STATUS ArmReceive();
+  void TakeFrame();
+  EFI_STATUS Publish();
+
+  EFI_HANDLE agent_ = nullptr;
+  NetChild mnpChild_;
+  EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
+  MnpFrameSink sink_;
+  std::optional<PppoeLink> link_;
+  std::array<char, kLoginCapacity> name_{};
+  std::array<char, kLoginCapacity> password_{};
+  EFI_MANAGED_NETWORK_CONFIG_DATA config_{};
+  EFI_MANAGED_NETWORK_COMPLETION_TOKEN receive_{};
+  ScopedEvent receiveEvent_;
+  ScopedEvent timer_;
+  bool receiving_ = false;
+  UINT64 ticks_ = 0;
+  NorvPppoeData* published_ = nullptr;
+};
