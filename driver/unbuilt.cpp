@@ -26,8 +26,8 @@
 
 // Text screens and post manager (textui/).
 EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                                   // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
+void EndTextModeApplication() {}                             // replaced by the text-mode browser
+POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = PostManagerHandshake,
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },

@@ -58,6 +58,8 @@ char* ReadVariableText(const CHAR16* name) {
   return text;
 }
 
+}  // namespace
+
 // Console start and the POST handshake both build the list; the second
 // build must not leave the first one behind.
 void ReleaseLanguageList() {
@@ -69,8 +71,6 @@ void ReleaseLanguageList() {
   IgnoreStatus(FreePoolAndClear(&Languages.Records));
   Languages.Count = 0;
 }
-
-}  // namespace
 
 void InitLanguageList() {
   ReleaseLanguageList();

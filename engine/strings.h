@@ -70,6 +70,8 @@ template <typename... Args>
 void SetHiiStringPrintf(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR16* format, Args... args);
 
 void InitLanguageList();
+// Frees the list; console start and the POST handshake both rebuild it.
+void ReleaseLanguageList();
 
 // Renders one line of text into a new pool bitmap of width x line height.
 struct RenderedText {

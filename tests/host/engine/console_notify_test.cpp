@@ -37,10 +37,21 @@ class ConsoleNotifyTest : public EngineTest {
   }
   EFI_HANDLE InstallTextInput() { return Install({{&EFI_SIMPLE_TEXT_INPUT_PROTOCOL_GUID, &input_}}); }
 
-  EFI_GRAPHICS_OUTPUT_PROTOCOL graphics_{};
+  static EFI_STATUS EFIAPI GetMode(EFI_CONSOLE_CONTROL_PROTOCOL*, EFI_CONSOLE_CONTROL_SCREEN_MODE*, BOOLEAN*,
+                                   BOOLEAN*) {
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI SetMode(EFI_CONSOLE_CONTROL_PROTOCOL*, EFI_CONSOLE_CONTROL_SCREEN_MODE) {
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI LockStdIn(EFI_CONSOLE_CONTROL_PROTOCOL*, CHAR16*) { return EFI_UNSUPPORTED; }
+
+  // Console set-up draws on what it finds, so the consoles are the fake's
+  // working ones.
+  EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics_ = *fake.GraphicsOutput().Protocol();
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL input_{};
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL output_{};
-  EFI_CONSOLE_CONTROL_PROTOCOL control_{};
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& output_ = *fake.TextOutput().Protocol();
+  EFI_CONSOLE_CONTROL_PROTOCOL control_{.GetMode = GetMode, .SetMode = SetMode, .LockStdIn = LockStdIn};
   ControllerPath path_{};
 };
 

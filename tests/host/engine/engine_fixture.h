@@ -3,9 +3,11 @@
 // the life of the image.
 #pragma once
 
+#include "boot/post_state.h"
 #include "engine/console_notify.h"
 #include "engine/engine.h"
 #include "engine/setup_data.h"
+#include "engine/strings.h"
 #include "engine/variables.h"
 #include "tests/firmware/firmware_test.h"
 #include "textui/screen.h"
@@ -32,6 +34,8 @@ class EngineTest : public FirmwareTest {
     for (ConsoleNotifyRow* const* row = ConsoleNotifyRows(); *row != nullptr; ++row) CloseEventAndClear(&(*row)->Event);
     CloseEventAndClear(&Console.GraphicsOutputEvent);
     ReleaseScreenBuffers();
+    ReleaseLanguageList();
+    CloseEventAndClear(&PostFlow.PostKeyPollTimer);
   }
 
  private:
