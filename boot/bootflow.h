@@ -17,6 +17,9 @@ void AddBootHotKey(const CHAR16* keyVariableName);
 
 // Hot keys and actions.
 void InitPostScreenDefaults();
+// Announces the setup request to the operating system and turns its request
+// ("OsIndications" bit 0) into the setup flow code, clearing it.
+EFI_STATUS UpdateOsIndications();
 UINT32 MapKeyToAction(KeyEventRecord* key);
 void PollPostKeys(UINT64 event, UINT64 context);
 void CancelBootWaitTimer();
@@ -44,6 +47,8 @@ void RemoveBgrt();
 void ShowLogoAndPrompt();
 void ShowHiResPromptImage();
 void SelectEdidNativeMode();
+// Draws the board's boot bitmap for the boot-flow code that asks for it.
+void DrawOemBootBitmap();
 
 // Secure boot.
 void RefreshSecureBootKeyState();

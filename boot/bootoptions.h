@@ -75,6 +75,9 @@ struct BootOptionModel {
   OptionArray Driver;
   UINT16 BootDisabledMarker = 0xFFFF;
   UINT16 DriverDisabledMarker = 0xFFFF;
+  // Only the first "BootOrder" entry was loaded: a setup session that saved
+  // the orders from this model would cut them to one entry.
+  bool SingleOptionOnly = false;
 };
 extern BootOptionModel BootOptions;
 
@@ -102,6 +105,9 @@ inline constexpr UINT32 kBootFlowSingleOption = 7;
 // The collation lookup's status when there is none; EFI_OUT_OF_RESOURCES
 // when an array cannot grow (the records read so far stay).
 EFI_STATUS InitBootOptions();
+// The same for every option, whatever "BootFlow" asks: the model that a
+// setup session edits.
+EFI_STATUS InitAllBootOptions();
 
 // Linear searches by option number; NULL when absent. The record is borrowed
 // from the model and lives until the next rebuild or deletion.

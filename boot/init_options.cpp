@@ -106,10 +106,15 @@ EFI_STATUS AddOption(const CHAR16* name, bool boot) {
 
 EFI_STATUS AddNamedVariable(NameMatcher& matcher, CHAR16* name) {
   switch (matcher.Classify(name, NameSize(name))) {
-    case OptionKind::Boot: return AddOption(name, true);
-    case OptionKind::Driver: return AddOption(name, false);
-    case OptionKind::Key: AddBootHotKey(name); return EFI_SUCCESS;
-    case OptionKind::None: return EFI_SUCCESS;
+    case OptionKind::Boot:
+      return AddOption(name, true);
+    case OptionKind::Driver:
+      return AddOption(name, false);
+    case OptionKind::Key:
+      AddBootHotKey(name);
+      return EFI_SUCCESS;
+    case OptionKind::None:
+      return EFI_SUCCESS;
   }
   return EFI_SUCCESS;
 }
@@ -183,7 +188,9 @@ OptionVariableName FormatOptionVariableName(bool driver, UINT16 number) {
   return name;
 }
 
-EFI_STATUS InitBootOptions() {
+namespace {
+
+EFI_STATUS LoadBootOptionModel(bool singleOption) {
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();
   BootOptions.BootDisabledMarker = 0xFFFF;
@@ -192,7 +199,7 @@ EFI_STATUS InitBootOptions() {
   const EFI_STATUS located = LocateUnicodeCollation(&matcher.collation);
   if (EFI_ERROR(located)) return located;
   ClearBootHotKeys();
-  const bool singleOption = ReadsSingleOptionFlow();
+  BootOptions.SingleOptionOnly = singleOption;
   const EFI_STATUS status = singleOption ? AddFirstOrderedOption() : WalkAllVariables(matcher);
   BootOptions.BootDisabledMarker = LowestFreeMarker(BootOptions.Boot);
   BootOptions.DriverDisabledMarker = LowestFreeMarker(BootOptions.Driver);
@@ -205,3 +212,8 @@ EFI_STATUS InitBootOptions() {
   }
   return status;
 }
+
+}  // namespace
+
+EFI_STATUS InitBootOptions() { return LoadBootOptionModel(ReadsSingleOptionFlow()); }
+EFI_STATUS InitAllBootOptions() { return LoadBootOptionModel(false); }

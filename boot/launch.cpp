@@ -98,8 +98,8 @@ ByteSpan DevicePathSpan(const EFI_DEVICE_PATH_PROTOCOL* path) {
   return length ? bytes.first(*length) : ByteSpan();
 }
 
-EFI_STATUS LaunchBootDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path, const void* loadOptions,
-                                UINT32 loadOptionsSize, bool reportErrors) {
+EFI_STATUS LaunchBootDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path, const void* loadOptions, UINT32 loadOptionsSize,
+                                bool reportErrors) {
   const PostStatus previous = CurrentPostStatus;
   CurrentPostStatus = PostStatus::Booting;
   const EFI_STATUS signalled = SignalReadyToBoot();

@@ -39,8 +39,8 @@ inline constexpr CHAR16 kDefaultBootFileName[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
 
 // Boots one device path with its load options. `reportErrors` reports a
 // failed load or start as a status code.
-EFI_STATUS LaunchBootDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path, const void* loadOptions,
-                                UINT32 loadOptionsSize, bool reportErrors);
+EFI_STATUS LaunchBootDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path, const void* loadOptions, UINT32 loadOptionsSize,
+                                bool reportErrors);
 
 // Boots a boot option by number, with "BootCurrent" set for the attempt.
 // `orderEntries` is the rest of "BootOrder" from this entry on, or NULL.

@@ -13,9 +13,8 @@ constexpr UINT32 kBootCurrentAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_
 void SetBootCurrent(const UINT16* number) {
   // The loader reads "BootCurrent" but boots without it; a failed write
   // must not stop the boot.
-  IgnoreStatus(EngineServices.RuntimeServices->SetVariable(u"BootCurrent", &EFI_GLOBAL_VARIABLE,
-                                                           kBootCurrentAttributes, number ? sizeof(*number) : 0,
-                                                           const_cast<UINT16*>(number)));
+  IgnoreStatus(EngineServices.RuntimeServices->SetVariable(u"BootCurrent", &EFI_GLOBAL_VARIABLE, kBootCurrentAttributes,
+                                                           number ? sizeof(*number) : 0, const_cast<UINT16*>(number)));
 }
 
 EFI_STATUS LaunchOption(const BootOptionRecord& option) {
@@ -35,7 +34,8 @@ class AttemptMarker {
   AttemptMarker(const AttemptMarker&) = delete;
   AttemptMarker& operator=(const AttemptMarker&) = delete;
   ~AttemptMarker() {
-    if (handle_ != nullptr) IgnoreStatus(BootServices().UninstallProtocolInterface(handle_, &kBootAttemptMarkerGuid, nullptr));
+    if (handle_ != nullptr)
+      IgnoreStatus(BootServices().UninstallProtocolInterface(handle_, &kBootAttemptMarkerGuid, nullptr));
   }
 
  private:

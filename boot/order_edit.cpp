@@ -71,8 +71,8 @@ void ApplyOrderEdit(std::span<UINT16> order, UINTN index, UINT16 value, UINT16 m
 }
 
 UINT8* SetBootOrderEntry(const void* value, UINTN* offset, UINTN* size) {
-  return EditCachedOrder(kBootOrderCacheIndex, BootOptions.Boot.Count(), BootOptions.BootDisabledMarker, value,
-                         offset, size);
+  return EditCachedOrder(kBootOrderCacheIndex, BootOptions.Boot.Count(), BootOptions.BootDisabledMarker, value, offset,
+                         size);
 }
 
 UINT8* SetDriverOrderEntry(const void* value, UINTN* offset, UINTN* size) {

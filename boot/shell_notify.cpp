@@ -9,10 +9,8 @@
 
 namespace {
 
-constexpr EFI_GUID kShellInterfaceGuid = {
-    0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
-constexpr EFI_GUID kShellProtocolGuid = {
-    0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
+constexpr EFI_GUID kShellInterfaceGuid = {0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+constexpr EFI_GUID kShellProtocolGuid = {0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
 constexpr UINTN kShellTextMode = 3;
 
 struct ShellNotifications {
@@ -42,8 +40,8 @@ void RegisterShellStartNotify() {
                                              event.OutParam()))) {
       continue;
     }
-    if (EFI_ERROR(BootServices().RegisterProtocolNotify(protocols[i], event.Get(),
-                                                        &ShellNotifyEvents.registrations[i]))) {
+    if (EFI_ERROR(
+            BootServices().RegisterProtocolNotify(protocols[i], event.Get(), &ShellNotifyEvents.registrations[i]))) {
       event.Reset();
     }
   }

@@ -34,9 +34,7 @@ bool HardDriveNodesMatch(ByteSpan partitionNode, ByteSpan shortFormNode) {
   if (!IsHardDriveNode(partitionNode) || !IsHardDriveNode(shortFormNode)) return false;
   const ByteSpan a = partitionNode;
   const ByteSpan b = shortFormNode;
-  auto same = [&](UINTN offset, UINTN size) {
-    return CompareMem(a.data() + offset, b.data() + offset, size) == 0;
-  };
+  auto same = [&](UINTN offset, UINTN size) { return CompareMem(a.data() + offset, b.data() + offset, size) == 0; };
   return same(kPartitionNumberOffset, sizeof(UINT32)) && a[kSignatureTypeOffset] == b[kSignatureTypeOffset] &&
          same(kSignatureOffset, kSignatureSize);
 }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr HookAction Empty = EmptyHookFunction;
 
-constexpr HookAction kPostScreenLogo[] = {ShowLogoAndPrompt, HidePostPromptLine, ResetIfBoardRequested, ShowHiResPromptImage, SignalConInReadyGroup, DrawBoardPromptImage};
+constexpr HookAction kPostScreenLogo[] = {ShowLogoAndPrompt,    HidePostPromptLine,    ResetIfBoardRequested,
+                                          ShowHiResPromptImage, SignalConInReadyGroup, DrawBoardPromptImage};
 constexpr HookCheck kPostPasswordCheck[] = {CheckUserPasswordAtPost, RegisterHddSecurityNotify};
 constexpr HookAction kSetupEntry[] = {PasswordCheckAtSetupEntry, RenameHardDriveBootOptions, NotifyBoardSetupEntry};
 constexpr HookAction kOnlyEmpty[] = {Empty};
@@ -20,7 +21,8 @@ constexpr HookKeyMap kMapKeyToAction[] = {MapKeyToAction};
 constexpr HookArgsAction kPollPostKeys[] = {PollPostKeys, CallBoardKeyPollProtocol};
 constexpr HookAction kBeforeLegacyBoot[] = {Empty, SelectEdidNativeMode, SetLegacyRegionReadWrite};
 constexpr HookAction kAfterLegacyBoot[] = {DeleteLastBootVariable, Empty, RetryLegacyBootDevices};
-constexpr HookAction kBeforeEfiBoot[] = {CancelBootWaitTimer, SelectEdidNativeMode, CallBoardAcpiProtocolBeforeBoot, NotifyBoardBeforeBoot, BootOsLoaderOnRequest};
+constexpr HookAction kBeforeEfiBoot[] = {CancelBootWaitTimer, SelectEdidNativeMode, CallBoardAcpiProtocolBeforeBoot,
+                                         NotifyBoardBeforeBoot, BootOsLoaderOnRequest};
 constexpr HookAction kAfterEfiBoot[] = {Empty, NotifyBoardAfterBoot};
 constexpr HookAction kChangesSaved[] = {Empty, IncrementUpdateCount};
 constexpr HookAction kDefaultsLoaded[] = {Empty, RefreshSecureBootKeyState, MirrorTpmStateIntoSetup};
@@ -33,7 +35,8 @@ constexpr HookAction kBootPopupSelection[] = {MarkBbsPopupCalled};
 constexpr HookDefaultsLoader kLoadOptimizedDefaults[] = {LoadDefaultsForward};
 constexpr HookAction kBeforeSystemReset[] = {ClearExtendedCmosFlag, Empty, Empty, Empty, SendAtaSetFeaturesBeforeReset};
 constexpr HookClickMap kMapClickToAction[] = {MapClickToAction};
-constexpr HookAction kSetupSessionStart[] = {ApplySetupStartFixups, InstallDateTimeActionHandlers, SelectCpuPageFamily17Model00, SelectCpuPageFamily17Model10};
+constexpr HookAction kSetupSessionStart[] = {ApplySetupStartFixups, InstallDateTimeActionHandlers,
+                                             SelectCpuPageFamily17Model00, SelectCpuPageFamily17Model10};
 constexpr HookAction kPostScreenDrawn[] = {Empty, SignalConInReadyGroup};
 constexpr HookArgsAction kEmptyArgs[] = {EmptyHookArgsFunction};
 constexpr HookAction kGraphicalSetupInit[] = {Empty, Empty, InitCsmPolicyHook, InstallSetupServicesProtocol};
@@ -93,8 +96,12 @@ void SetupEntryHook() { CallHook(HookTable, HookId::SetupEntry, PasswordCheckAtS
 void BeforeBootHook() { CallHook(HookTable, HookId::BeforeBoot, Empty); }
 void DriverEntryHook() { CallHook(HookTable, HookId::DriverEntry, InitPostScreenDefaults); }
 void PostHandshakeStartHook() { CallHook(HookTable, HookId::PostHandshakeStart, Empty); }
-UINT32 MapKeyToActionHook(const KeyEventRecord& key) { return CallKeyMapHook(HookTable, HookId::MapKeyToAction, MapKeyToAction, key); }
-void PollPostKeysHook(UINT64 first, UINT64 second) { CallHookWithArgs(HookTable, HookId::PollPostKeys, PollPostKeys, first, second); }
+UINT32 MapKeyToActionHook(const KeyEventRecord& key) {
+  return CallKeyMapHook(HookTable, HookId::MapKeyToAction, MapKeyToAction, key);
+}
+void PollPostKeysHook(UINT64 first, UINT64 second) {
+  CallHookWithArgs(HookTable, HookId::PollPostKeys, PollPostKeys, first, second);
+}
 void BeforeLegacyBootHook() { CallHook(HookTable, HookId::BeforeLegacyBoot, Empty); }
 void AfterLegacyBootHook() { CallHook(HookTable, HookId::AfterLegacyBoot, Empty); }
 void BeforeEfiBootHook() { CallHook(HookTable, HookId::BeforeEfiBoot, CancelBootWaitTimer); }
@@ -102,12 +109,24 @@ void AfterEfiBootHook() { CallHook(HookTable, HookId::AfterEfiBoot, Empty); }
 void ChangesSavedHook() { CallHook(HookTable, HookId::ChangesSaved, Empty); }
 void DefaultsLoadedHook() { CallHook(HookTable, HookId::DefaultsLoaded, Empty); }
 void PostWaitLoopHook() { CallHook(HookTable, HookId::PostWaitLoop, Empty); }
-UINT64 SpareQueryHook10(void* argument) { return CallHookWithResult(HookTable, HookId::SpareQuery10, ZeroHookFunction, argument); }
-UINT64 SpareQueryHook11(void* argument) { return CallHookWithResult(HookTable, HookId::SpareQuery11, ZeroHookFunction, argument); }
-UINT64 SpareQueryHook12(void* argument) { return CallHookWithResult(HookTable, HookId::SpareQuery12, ZeroHookFunction, argument); }
-UINT64 SpareQueryHook13(void* argument) { return CallHookWithResult(HookTable, HookId::SpareQuery13, ZeroHookFunction, argument); }
-void EncodePasswordHook(CHAR16* password, UINTN byteLength) { CallPasswordEncoderHook(HookTable, HookId::EncodePassword, EncodePassword, password, byteLength); }
-UINT64 GetControlColorsHook(const ControlColorOutputs& colors) { return CallColorHook(HookTable, HookId::GetControlColors, GetControlColors, colors); }
+UINT64 SpareQueryHook10(void* argument) {
+  return CallHookWithResult(HookTable, HookId::SpareQuery10, ZeroHookFunction, argument);
+}
+UINT64 SpareQueryHook11(void* argument) {
+  return CallHookWithResult(HookTable, HookId::SpareQuery11, ZeroHookFunction, argument);
+}
+UINT64 SpareQueryHook12(void* argument) {
+  return CallHookWithResult(HookTable, HookId::SpareQuery12, ZeroHookFunction, argument);
+}
+UINT64 SpareQueryHook13(void* argument) {
+  return CallHookWithResult(HookTable, HookId::SpareQuery13, ZeroHookFunction, argument);
+}
+void EncodePasswordHook(CHAR16* password, UINTN byteLength) {
+  CallPasswordEncoderHook(HookTable, HookId::EncodePassword, EncodePassword, password, byteLength);
+}
+UINT64 GetControlColorsHook(const ControlColorOutputs& colors) {
+  return CallColorHook(HookTable, HookId::GetControlColors, GetControlColors, colors);
+}
 void InvalidKeyHook() { CallHook(HookTable, HookId::InvalidKey, Empty); }
 void UserDefaultsRestoredHook() { CallHook(HookTable, HookId::UserDefaultsRestored, Empty); }
 void DefaultCachesBuiltHook() { CallHook(HookTable, HookId::DefaultCachesBuilt, Empty); }
@@ -115,14 +134,20 @@ void PreviousValuesLoadedHook() { CallHook(HookTable, HookId::PreviousValuesLoad
 void ControlValueChangedHook() { CallHook(HookTable, HookId::ControlValueChanged, Empty); }
 void BbsPopupMenuHook() { CallHook(HookTable, HookId::BbsPopupMenu, ShowBbsPopupMenu); }
 void BootPopupSelectionHook() { CallHook(HookTable, HookId::BootPopupSelection, BootSelectedThenOthers); }
-void LoadOptimizedDefaultsHook(void* defaultsCache, void* promptRecord) { CallDefaultsLoaderHook(HookTable, HookId::LoadOptimizedDefaults, LoadDefaultsForward, defaultsCache, promptRecord); }
+void LoadOptimizedDefaultsHook(void* defaultsCache, void* promptRecord) {
+  CallDefaultsLoaderHook(HookTable, HookId::LoadOptimizedDefaults, LoadDefaultsForward, defaultsCache, promptRecord);
+}
 void BeforeSystemResetHook() { CallHook(HookTable, HookId::BeforeSystemReset, Empty); }
-UINT32 MapClickToActionHook(const ClickRecord* click) { return CallClickMapHook(HookTable, HookId::MapClickToAction, MapClickToAction, click); }
+UINT32 MapClickToActionHook(const ClickRecord* click) {
+  return CallClickMapHook(HookTable, HookId::MapClickToAction, MapClickToAction, click);
+}
 void BeforeBootOptionHook() { CallHook(HookTable, HookId::BeforeBootOption, Empty); }
 void ConsoleInitDoneHook() { CallHook(HookTable, HookId::ConsoleInitDone, Empty); }
 void SetupSessionStartHook() { CallHook(HookTable, HookId::SetupSessionStart, ApplySetupStartFixups); }
 void PostScreenDrawnHook() { CallHook(HookTable, HookId::PostScreenDrawn, Empty); }
-void SpareHook24(UINT64 first, UINT64 second) { CallHookWithArgs(HookTable, HookId::Spare24, EmptyHookArgsFunction, first, second); }
+void SpareHook24(UINT64 first, UINT64 second) {
+  CallHookWithArgs(HookTable, HookId::Spare24, EmptyHookArgsFunction, first, second);
+}
 void QuietBootExitHook() { CallHook(HookTable, HookId::QuietBootExit, Empty); }
 void GraphicalSetupInitHook() { CallHook(HookTable, HookId::GraphicalSetupInit, Empty); }
 void SpareHook27() { CallHook(HookTable, HookId::Spare27, Empty); }

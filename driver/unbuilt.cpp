@@ -3,9 +3,11 @@
 #include "boot/board_hooks.h"
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
-#include "boot/driver_health.h"
 #include "boot/drive_security.h"
+#include "boot/driver_health.h"
+#include "boot/handshake.h"
 #include "boot/legacy_order.h"
+#include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
 #include "engine/dynamic_pages.h"
@@ -16,6 +18,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/upcalls.h"
 #include "textui/logo_screen.h"
 #include "textui/postmanager.h"
 #include "textui/screen.h"
@@ -23,21 +26,25 @@
 // Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
 constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
 EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced by the screen buffers
-void InitConsoleAndSignOn() {}                                      // replaced by the console start
-void CompleteConsoleInit() {}                                       // replaced by the console start
-void LocateGraphicsOutput() {}                                      // replaced by the graphics-output helpers
-constinit UINT32 ScreenColumns = 80;                                // replaced by the text screen's own
-constinit UINT32 ScreenRows = 25;                                   // replaced by the text screen's own
-constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;   // replaced by the console start
-void ClearGraphicsScreen() {}                                       // replaced by the text screen
-void InvalidateTextScreen() {}                                      // replaced by the text screen
-constinit ScreenSize LastLogoScreenSize = {0, 0};                   // replaced by the logo screen
-void SelectClosestGopMode(UINT32, UINT32) {}                        // replaced by the graphics-output helpers
-void CreateProgressBarRecord() {}                                   // replaced by the progress bar
-void EndTextModeApplication() {}                                    // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced by the post-manager services
+void InitConsoleAndSignOn() {}                                     // replaced by the console start
+void CompleteConsoleInit() {}                                      // replaced by the console start
+void LocateGraphicsOutput() {}                                     // replaced by the graphics-output helpers
+constinit UINT32 ScreenColumns = 80;                               // replaced by the text screen's own
+constinit UINT32 ScreenRows = 25;                                  // replaced by the text screen's own
+constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;  // replaced by the console start
+void ClearGraphicsScreen() {}                                      // replaced by the text screen
+bool QuietBootActive() { return false; }                           // replaced by the console start
+void SetQuietBoot(bool) {}                                         // replaced by the console start
+void ShowPostTextScreen() {}                                       // replaced by the text POST screen
+void ResetPostMessageArea() {}                                     // replaced by the console start
+void InvalidateTextScreen() {}                                     // replaced by the text screen
+constinit ScreenSize LastLogoScreenSize = {0, 0};                  // replaced by the logo screen
+void SelectClosestGopMode(UINT32, UINT32) {}                       // replaced by the graphics-output helpers
+void CreateProgressBarRecord() {}                                  // replaced by the progress bar
+void EndTextModeApplication() {}                                   // replaced by the text-mode browser
+POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = [] { return EFI_UNSUPPORTED; },
+      .RunPostToBootFlow = PostManagerHandshake,
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
       .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
       .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
@@ -62,15 +69,18 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {                      // replaced 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}              // replaced by the post-manager dialogs
-void InstallDateTimeActionHandlers() {}             // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}                          // replaced by the boot-now popup
-void BootSelectedThenOthers() {}                    // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}                 // replaced by the boot-now popup
+void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
+void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
+void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
+void BootSelectedThenOthers() {}         // replaced by the boot-now popup
+void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
+EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
+EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
+void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
                                      EFI_HII_DATABASE_NOTIFY_TYPE) {
   return EFI_SUCCESS;  // replaced by the run-time package changes
@@ -83,40 +93,37 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, U
 }
 
 // POST flow (boot/).
-constinit UINT32 PostBootFlowCode = 0;                        // replaced by the POST-to-boot flow
-void ClearBootHotKeys() {}                                    // replaced by the hot keys
-void AddBootHotKey(const CHAR16*) {}                          // replaced by the hot keys
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}                // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}              // replaced by the sign-on and logo
-void RemoveBgrt() {}                                          // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                            // replaced by the drive security
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
+void RemoveBgrt() {}                              // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }     // replaced by the legacy order
+EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by the legacy order
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) { return EFI_UNSUPPORTED; }  // legacy order
+EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
+  return EFI_UNSUPPORTED;
+}  // legacy order
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }  // replaced by the legacy order
+EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void InvalidateBgrt() {}                                      // replaced by the sign-on and logo
-void InitPostScreenDefaults() {}                              // replaced by the hot keys
-UINT32 MapKeyToAction(KeyEventRecord*) { return 0; }          // replaced by the hot keys
-void PollPostKeys(UINT64, UINT64) {}                          // replaced by the hot keys
-void CancelBootWaitTimer() {}                                 // replaced by the hot keys
+void InvalidateBgrt() {}                                           // replaced by the sign-on and logo
+void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
+UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                     // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }     // replaced by the hot keys
-UINT8 PasswordCheckAtPost() { return 0; }                     // replaced by the passwords
-void PasswordCheckAtSetupEntry() {}                           // replaced by the passwords
-UINT8 CheckUserPasswordAtPost() { return 0; }                 // replaced by the passwords
-void ApplySetupStartFixups() {}                               // replaced by the post-state services
-void InstallPostStateProtocol() {}                            // replaced by the post-state services
-void InstallSetupServicesProtocol() {}                        // replaced by the post-state services
-void ShowLogoAndPrompt() {}                                   // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}                           // replaced by the secure-boot state
-void RenameHardDriveBootOptions() {}                          // replaced by the boot option names
-UINT8 RegisterHddSecurityNotify() { return 0; }               // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
+UINT8 PasswordCheckAtPost() { return 0; }                          // replaced by the passwords
+void PasswordCheckAtSetupEntry() {}                                // replaced by the passwords
+UINT8 CheckUserPasswordAtPost() { return 0; }                      // replaced by the passwords
+void ApplySetupStartFixups() {}                                    // replaced by the post-state services
+void InstallPostStateProtocol() {}                                 // replaced by the post-state services
+void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
+void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
+void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
+void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
+UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // Legacy device order (boot/legacy_order.cpp).
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
@@ -145,3 +152,6 @@ void SendAtaSetFeaturesBeforeReset() {}
 void SelectCpuPageFamily17Model00() {}
 void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
+
+// Graphical front end (frontend/).
+void ShowRequestedPage() {}  // replaced by the front end's page requests

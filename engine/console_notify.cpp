@@ -12,9 +12,7 @@ constinit ConsoleState Console{};
 
 namespace {
 
-void PublishGraphicsOutput(void* interface) {
-  GraphicsOutput = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL*>(interface);
-}
+void PublishGraphicsOutput(void* interface) { GraphicsOutput = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL*>(interface); }
 
 constinit ConsoleNotifyRow GraphicsOutputRow{.MaskBit = kConsoleGraphicsOutput,
                                              .Protocol = &EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID,
@@ -27,8 +25,8 @@ constinit ConsoleNotifyRow TextOutputRow{.MaskBit = kConsoleTextOutput,
                                          .Protocol = &EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL_GUID};
 constinit ConsoleNotifyRow PointerRow{.MaskBit = kConsolePointer, .Protocol = &kPlatformPointerProtocolGuid};
 
-constinit ConsoleNotifyRow* const Rows[] = {&GraphicsOutputRow, &ConsoleControlRow, &TextInputRow, &TextOutputRow,
-                                            &PointerRow, nullptr};
+constinit ConsoleNotifyRow* const Rows[] = {&GraphicsOutputRow, &ConsoleControlRow, &TextInputRow,
+                                            &TextOutputRow,     &PointerRow,        nullptr};
 
 EFI_BOOT_SERVICES& Boot() { return *EngineServices.BootServices; }
 EFI_SYSTEM_TABLE& System() { return *EngineServices.SystemTable; }

@@ -7,6 +7,9 @@
 bool ReuseRemovedPage(const PageRecord& page, UINTN size);
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();
+// Handles the HII package notifications queued since the last call: new,
+// removed and extended package lists become or stop being pages.
+void ProcessHiiPackageChanges();
 // Hears of forms packages that are added, replaced or removed.
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8 packageType, const EFI_GUID* packageGuid,
                                      const EFI_HII_PACKAGE_HEADER* package, EFI_HII_HANDLE handle,

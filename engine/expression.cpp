@@ -30,12 +30,12 @@ constexpr auto kRules = [] {
   set(Uint16, Group::Constant, 4);
   set(Uint32, Group::Constant, 6);
   set(Uint64, Group::Constant, 10);
-  for (IfrOpcode op : {And, Or, Not, Equal, NotEqual, GreaterThan, GreaterEqual, LessThan, LessEqual, Conditional,
-                       ToBoolean, Dup}) {
+  for (IfrOpcode op :
+       {And, Or, Not, Equal, NotEqual, GreaterThan, GreaterEqual, LessThan, LessEqual, Conditional, ToBoolean, Dup}) {
     set(op, Group::Logic);
   }
-  for (IfrOpcode op : {BitwiseAnd, BitwiseOr, BitwiseNot, ShiftLeft, ShiftRight, Add, Subtract, Multiply, Divide,
-                       Modulo}) {
+  for (IfrOpcode op :
+       {BitwiseAnd, BitwiseOr, BitwiseNot, ShiftLeft, ShiftRight, Add, Subtract, Multiply, Divide, Modulo}) {
     set(op, Group::Arithmetic);
   }
   set(EqIdVal, Group::Question, sizeof(IfrEqIdVal));
@@ -44,7 +44,8 @@ constexpr auto kRules = [] {
   set(RuleRef, Group::Question, sizeof(IfrRuleRef));
   set(QuestionRef1, Group::Question, sizeof(IfrQuestionRef1));
   for (IfrOpcode op : {QuestionRef2, QuestionRef3, This}) set(op, Group::Question);
-  for (IfrOpcode op : {ToLower, ToUpper, Match, Mid, Token, Catenate, Length, StringRef2, ToUint}) set(op, Group::String);
+  for (IfrOpcode op : {ToLower, ToUpper, Match, Mid, Token, Catenate, Length, StringRef2, ToUint})
+    set(op, Group::String);
   set(ToString, Group::String, sizeof(IfrByteOperand));
   set(Find, Group::String, sizeof(IfrByteOperand));
   set(Span, Group::String, sizeof(IfrByteOperand));
@@ -60,20 +61,28 @@ bool IsStartOpcode(IfrOpcode kind) {
     case GrayOutIf:
     case DisableIf:
     case Value:
-    case Rule: return true;
-    default: return false;
+    case Rule:
+      return true;
+    default:
+      return false;
   }
 }
 
 EFI_STATUS Apply(const Evaluation& e, const OpcodeRule& rule, ByteSpan op) {
   if (op.size() < rule.minLength) return EFI_INVALID_PARAMETER;
   switch (rule.group) {
-    case Group::Constant: return ApplyConstant(op);
-    case Group::Logic: return ApplyLogic(e, op);
-    case Group::Arithmetic: return ApplyArithmetic(op);
-    case Group::Question: return ApplyQuestion(e, op);
-    case Group::String: return ApplyString(e, op);
-    case Group::None: break;
+    case Group::Constant:
+      return ApplyConstant(op);
+    case Group::Logic:
+      return ApplyLogic(e, op);
+    case Group::Arithmetic:
+      return ApplyArithmetic(op);
+    case Group::Question:
+      return ApplyQuestion(e, op);
+    case Group::String:
+      return ApplyString(e, op);
+    case Group::None:
+      break;
   }
   return EFI_INVALID_PARAMETER;
 }

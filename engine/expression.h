@@ -21,7 +21,7 @@ EFI_STATUS GetQuestionValue(EFI_QUESTION_ID questionId, UINT32 pageIndex, EFI_HI
 // characters of two strings; EFI_INVALID_PARAMETER for values that do not
 // compare.
 std::expected<INTN, EFI_STATUS> CompareHiiValues(const EFI_HII_VALUE& left, const EFI_HII_VALUE& right,
-                                                  EFI_HII_HANDLE handle);
+                                                 EFI_HII_HANDLE handle);
 
 EFI_STATUS FindPageOfFormSetGuid(const EFI_GUID& formSet, UINT32& pageIndex);
 

@@ -119,17 +119,24 @@ EFI_STATUS ApplyQuestionRef3(const Evaluation& e, ByteSpan op) {
 
 EFI_STATUS ApplyQuestion(const Evaluation& e, ByteSpan op) {
   switch (KindOf(op)) {
-    case EqIdVal: return ApplyEqIdVal(e, op);
-    case EqIdId: return ApplyEqIdId(e, op);
-    case EqIdValList: return ApplyEqIdValList(e, op);
-    case RuleRef: return ApplyRuleRef(e, op);
-    case QuestionRef1: return PushQuestion(*ReadAt<UINT16>(op, 2), e.Page());
+    case EqIdVal:
+      return ApplyEqIdVal(e, op);
+    case EqIdId:
+      return ApplyEqIdId(e, op);
+    case EqIdValList:
+      return ApplyEqIdValList(e, op);
+    case RuleRef:
+      return ApplyRuleRef(e, op);
+    case QuestionRef1:
+      return PushQuestion(*ReadAt<UINT16>(op, 2), e.Page());
     case QuestionRef2: {
       UINT16 id = 0;
       if (EFI_STATUS status = PopIdNumber(id); EFI_ERROR(status)) return status;
       return PushQuestion(id, e.Page());
     }
-    case QuestionRef3: return ApplyQuestionRef3(e, op);
-    default: return PushQuestion(e.control.QuestionId, e.Page());  // THIS
+    case QuestionRef3:
+      return ApplyQuestionRef3(e, op);
+    default:
+      return PushQuestion(e.control.QuestionId, e.Page());  // THIS
   }
 }

@@ -249,7 +249,7 @@ EFI_STATUS ExprSpan(EFI_HII_HANDLE handle, UINT8 flags, EFI_HII_VALUE& out) {
 }
 
 std::expected<INTN, EFI_STATUS> CompareHiiValues(const EFI_HII_VALUE& left, const EFI_HII_VALUE& right,
-                                                  EFI_HII_HANDLE handle) {
+                                                 EFI_HII_HANDLE handle) {
   if (left.Type >= HiiValueType::Undefined || right.Type >= HiiValueType::Undefined) {
     return std::unexpected(EFI_INVALID_PARAMETER);
   }
@@ -273,19 +273,45 @@ EFI_STATUS ApplyString(const Evaluation& e, ByteSpan op) {
   EFI_STATUS status = EFI_SUCCESS;
   const EFI_HII_HANDLE h = e.Handle();
   switch (KindOf(op)) {
-    case IfrOpcode::ToLower: status = ChangeCase(h, false, out); break;
-    case IfrOpcode::ToUpper: status = ChangeCase(h, true, out); break;
-    case IfrOpcode::Match: status = ExprMatch(h, out); break;
-    case IfrOpcode::ToString: status = ExprToString(h, op[2], out); break;
-    case IfrOpcode::ToUint: status = ExprToUint(h, out); break;
-    case IfrOpcode::Mid: status = ExprMid(h, out); break;
-    case IfrOpcode::Find: status = ExprFind(h, op[2], out); break;
-    case IfrOpcode::Token: status = ExprToken(h, out); break;
-    case IfrOpcode::Catenate: status = ExprCatenate(h, out); break;
-    case IfrOpcode::Length: status = ExprLength(h, out); break;
-    case IfrOpcode::Span: status = ExprSpan(h, op[2], out); break;
-    case IfrOpcode::StringRef1: out = MakeStringValue(*ReadAt<UINT16>(op, 2)); break;
-    default: status = ExprStringRef2(h, out); break;
+    case IfrOpcode::ToLower:
+      status = ChangeCase(h, false, out);
+      break;
+    case IfrOpcode::ToUpper:
+      status = ChangeCase(h, true, out);
+      break;
+    case IfrOpcode::Match:
+      status = ExprMatch(h, out);
+      break;
+    case IfrOpcode::ToString:
+      status = ExprToString(h, op[2], out);
+      break;
+    case IfrOpcode::ToUint:
+      status = ExprToUint(h, out);
+      break;
+    case IfrOpcode::Mid:
+      status = ExprMid(h, out);
+      break;
+    case IfrOpcode::Find:
+      status = ExprFind(h, op[2], out);
+      break;
+    case IfrOpcode::Token:
+      status = ExprToken(h, out);
+      break;
+    case IfrOpcode::Catenate:
+      status = ExprCatenate(h, out);
+      break;
+    case IfrOpcode::Length:
+      status = ExprLength(h, out);
+      break;
+    case IfrOpcode::Span:
+      status = ExprSpan(h, op[2], out);
+      break;
+    case IfrOpcode::StringRef1:
+      out = MakeStringValue(*ReadAt<UINT16>(op, 2));
+      break;
+    default:
+      status = ExprStringRef2(h, out);
+      break;
   }
   if (EFI_ERROR(status)) return status;
   return PushExpressionValue(out);

@@ -29,12 +29,18 @@ bool Comparable(HiiValueType t) { return t <= HiiValueType::Boolean || t == HiiV
 
 bool CompareResult(IfrOpcode kind, INTN c) {
   switch (kind) {
-    case Equal: return c == 0;
-    case NotEqual: return c != 0;
-    case GreaterThan: return c > 0;
-    case GreaterEqual: return c >= 0;
-    case LessThan: return c < 0;
-    default: return c <= 0;
+    case Equal:
+      return c == 0;
+    case NotEqual:
+      return c != 0;
+    case GreaterThan:
+      return c > 0;
+    case GreaterEqual:
+      return c >= 0;
+    case LessThan:
+      return c < 0;
+    default:
+      return c <= 0;
   }
 }
 
@@ -90,14 +96,22 @@ constexpr UINT64 kShiftMask = 63;
 
 std::expected<UINT64, EFI_STATUS> Arithmetic(IfrOpcode kind, UINT64 l, UINT64 r) {
   switch (kind) {
-    case BitwiseAnd: return l & r;
-    case BitwiseOr: return l | r;
-    case ShiftLeft: return l << (r & kShiftMask);
-    case ShiftRight: return l >> (r & kShiftMask);
-    case Add: return l + r;
-    case Subtract: return l - r;
-    case Multiply: return l * (r & kLow32);
-    default: break;
+    case BitwiseAnd:
+      return l & r;
+    case BitwiseOr:
+      return l | r;
+    case ShiftLeft:
+      return l << (r & kShiftMask);
+    case ShiftRight:
+      return l >> (r & kShiftMask);
+    case Add:
+      return l + r;
+    case Subtract:
+      return l - r;
+    case Multiply:
+      return l * (r & kLow32);
+    default:
+      break;
   }
   // Division by zero has no value; the evaluation ends with an error.
   if ((r & kLow32) == 0) return std::unexpected(EFI_INVALID_PARAMETER);
@@ -121,17 +135,28 @@ EFI_STATUS PopIdNumber(UINT16& id) {
 
 EFI_STATUS ApplyConstant(ByteSpan op) {
   switch (KindOf(op)) {
-    case Version: return Push(MakeHiiValue(HiiValueType::Uint16, kIfrVersion));
-    case True: return Push(MakeBoolean(true));
-    case False: return Push(MakeBoolean(false));
-    case Zero: return Push(MakeHiiValue(HiiValueType::Uint8, 0));
-    case One: return Push(MakeHiiValue(HiiValueType::Uint8, 1));
-    case Ones: return Push(MakeHiiValue(HiiValueType::Uint64, ~UINT64{0}));
-    case Undefined: return Push(MakeHiiValue(HiiValueType::Undefined));
-    case Uint8: return Push(MakeHiiValue(HiiValueType::Uint8, *ReadAt<UINT8>(op, 2)));
-    case Uint16: return Push(MakeHiiValue(HiiValueType::Uint16, *ReadAt<UINT16>(op, 2)));
-    case Uint32: return Push(MakeHiiValue(HiiValueType::Uint32, *ReadAt<UINT32>(op, 2)));
-    default: return Push(MakeHiiValue(HiiValueType::Uint64, *ReadAt<UINT64>(op, 2)));
+    case Version:
+      return Push(MakeHiiValue(HiiValueType::Uint16, kIfrVersion));
+    case True:
+      return Push(MakeBoolean(true));
+    case False:
+      return Push(MakeBoolean(false));
+    case Zero:
+      return Push(MakeHiiValue(HiiValueType::Uint8, 0));
+    case One:
+      return Push(MakeHiiValue(HiiValueType::Uint8, 1));
+    case Ones:
+      return Push(MakeHiiValue(HiiValueType::Uint64, ~UINT64{0}));
+    case Undefined:
+      return Push(MakeHiiValue(HiiValueType::Undefined));
+    case Uint8:
+      return Push(MakeHiiValue(HiiValueType::Uint8, *ReadAt<UINT8>(op, 2)));
+    case Uint16:
+      return Push(MakeHiiValue(HiiValueType::Uint16, *ReadAt<UINT16>(op, 2)));
+    case Uint32:
+      return Push(MakeHiiValue(HiiValueType::Uint32, *ReadAt<UINT32>(op, 2)));
+    default:
+      return Push(MakeHiiValue(HiiValueType::Uint64, *ReadAt<UINT64>(op, 2)));
   }
 }
 
@@ -139,16 +164,21 @@ EFI_STATUS ApplyLogic(const Evaluation& e, ByteSpan op) {
   const IfrOpcode kind = KindOf(op);
   switch (kind) {
     case And:
-    case Or: return ApplyBinaryLogic(kind);
+    case Or:
+      return ApplyBinaryLogic(kind);
     case Not: {
       EFI_HII_VALUE v;
       if (EFI_STATUS status = PopBoolean(v); EFI_ERROR(status)) return status;
       return Push(MakeBoolean(!Holds(v)));
     }
-    case Conditional: return ApplyConditional();
-    case ToBoolean: return ApplyToBoolean(e);
-    case Dup: return ApplyDup();
-    default: return ApplyComparison(e, kind);
+    case Conditional:
+      return ApplyConditional();
+    case ToBoolean:
+      return ApplyToBoolean(e);
+    case Dup:
+      return ApplyDup();
+    default:
+      return ApplyComparison(e, kind);
   }
 }
 

@@ -6,9 +6,9 @@
 #include "platform/uefi/disk_io.h"
 #include "platform/uefi/status_code.h"
 
-namespace {
-
 constinit EFI_STATUS_CODE_PROTOCOL* StatusCodeProtocol = nullptr;
+
+namespace {
 
 struct HobHeader {
   UINT16 Type;

@@ -34,6 +34,9 @@ void CloseEventAndClear(EFI_EVENT* event);
 // first use. Without the protocol nothing is reported and its lookup's error
 // is returned.
 EFI_STATUS ReportStatusCode(UINT32 type, UINT32 value);
+// The protocol once located; NULL until the first report.
+struct EFI_STATUS_CODE_PROTOCOL;
+extern constinit EFI_STATUS_CODE_PROTOCOL* StatusCodeProtocol;
 
 // The name that the controller's driver gives the controller (or its child),
 // in "en-US", "en" or "eng". Returns a name borrowed from that driver.

@@ -88,8 +88,9 @@ EFI_STATUS BuildFormMap(FormSetParse& fs, UINTN formSetOffset, UINT16 firstPage)
     }
     if (HasScope(*op)) {
       ++depth;
-    } else if (kind == End && depth != 0 && --depth == 0) {
-      break;
+    } else if (kind == End && depth != 0) {
+      --depth;
+      if (depth == 0) break;
     }
   }
   CutLoops(fs, rootPage);

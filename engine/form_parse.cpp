@@ -17,25 +17,43 @@ bool IsCondition(IfrOpcode kind) {
 
 std::optional<ControlType> RecordTypeOf(IfrOpcode kind, bool checkPass) {
   switch (kind) {
-    case Subtitle: return ControlType::Subtitle;
-    case Text: return ControlType::Text;
-    case OneOf: return ControlType::OneOf;
-    case CheckBox: return ControlType::CheckBox;
-    case Numeric: return ControlType::Numeric;
-    case Password: return ControlType::Password;
+    case Subtitle:
+      return ControlType::Subtitle;
+    case Text:
+      return ControlType::Text;
+    case OneOf:
+      return ControlType::OneOf;
+    case CheckBox:
+      return ControlType::CheckBox;
+    case Numeric:
+      return ControlType::Numeric;
+    case Password:
+      return ControlType::Password;
     case Locked:
-    case ModalTag: return ControlType::Locked;
-    case Action: return ControlType::Action;
-    case ResetButton: return ControlType::ResetButton;
-    case Ref: return ControlType::Link;
-    case Rule: return ControlType::Rule;
-    case Date: return ControlType::Date;
-    case Time: return ControlType::Time;
-    case String: return ControlType::String;
-    case OrderedList: return ControlType::OrderedList;
-    case InconsistentIf: return checkPass ? std::optional(ControlType::InconsistentCheck) : std::nullopt;
-    case NoSubmitIf: return checkPass ? std::optional(ControlType::NoSubmitCheck) : std::nullopt;
-    default: return std::nullopt;
+    case ModalTag:
+      return ControlType::Locked;
+    case Action:
+      return ControlType::Action;
+    case ResetButton:
+      return ControlType::ResetButton;
+    case Ref:
+      return ControlType::Link;
+    case Rule:
+      return ControlType::Rule;
+    case Date:
+      return ControlType::Date;
+    case Time:
+      return ControlType::Time;
+    case String:
+      return ControlType::String;
+    case OrderedList:
+      return ControlType::OrderedList;
+    case InconsistentIf:
+      return checkPass ? std::optional(ControlType::InconsistentCheck) : std::nullopt;
+    case NoSubmitIf:
+      return checkPass ? std::optional(ControlType::NoSubmitCheck) : std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -50,8 +68,10 @@ bool IsQuestionOpcode(IfrOpcode kind) {
     case Date:
     case Time:
     case String:
-    case OrderedList: return true;
-    default: return false;
+    case OrderedList:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -11,7 +11,8 @@ constexpr CHAR16 kHexDigits[] = u"0123456789abcdef";
 
 class FormatWriter {
  public:
-  FormatWriter(CHAR16* buffer, UINTN size) : buffer_(buffer), capacity_(size == kUnboundedSize ? ~UINTN{0} : size - 1) {}
+  FormatWriter(CHAR16* buffer, UINTN size)
+      : buffer_(buffer), capacity_(size == kUnboundedSize ? ~UINTN{0} : size - 1) {}
 
   bool Full() const { return count_ == capacity_; }
   UINTN Finish() {
@@ -129,20 +130,36 @@ void PutStatus(FormatWriter& out, UINT64 status) {
 // which the caller then copies as it stands.
 bool PutConversion(FormatWriter& out, CHAR16 letter, const FieldSpec& field, FormatArgs& args) {
   switch (letter) {
-    case u's': out.PutWide(reinterpret_cast<const CHAR16*>(args.Next())); return true;
-    case u'S':
-    case u'a': out.PutAscii(reinterpret_cast<const char*>(args.Next())); return true;
-    case u'c': out.Put(static_cast<CHAR16>(args.Next())); return true;
-    case u'g':
-    case u'G': PutGuid(out, reinterpret_cast<const EFI_GUID*>(args.Next()), letter == u'G'); return true;
-    case u'r': PutStatus(out, args.Next()); return true;
-    case u'd':
-    case u'i': PutNumber(out, field, args.Next(), 10, false); return true;
-    case u'x':
-    case u'X': PutNumber(out, field, args.Next(), 16, letter == u'X'); return true;
-    case u'p': PutNumber(out, FieldSpec{.pad = field.pad, .width = field.width, .wide = true}, args.Next(), 16, true);
+    case u's':
+      out.PutWide(reinterpret_cast<const CHAR16*>(args.Next()));
       return true;
-    default: return false;
+    case u'S':
+    case u'a':
+      out.PutAscii(reinterpret_cast<const char*>(args.Next()));
+      return true;
+    case u'c':
+      out.Put(static_cast<CHAR16>(args.Next()));
+      return true;
+    case u'g':
+    case u'G':
+      PutGuid(out, reinterpret_cast<const EFI_GUID*>(args.Next()), letter == u'G');
+      return true;
+    case u'r':
+      PutStatus(out, args.Next());
+      return true;
+    case u'd':
+    case u'i':
+      PutNumber(out, field, args.Next(), 10, false);
+      return true;
+    case u'x':
+    case u'X':
+      PutNumber(out, field, args.Next(), 16, letter == u'X');
+      return true;
+    case u'p':
+      PutNumber(out, FieldSpec{.pad = field.pad, .width = field.width, .wide = true}, args.Next(), 16, true);
+      return true;
+    default:
+      return false;
   }
 }
 

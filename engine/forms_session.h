@@ -9,3 +9,6 @@ void ReleaseRefreshEventTable();
 
 // Runs every interactive control's ConfigAccess callback with `action`.
 void InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION action);
+
+// One setup session from POST: the front end runs until the user leaves.
+EFI_STATUS RunSetupSession();

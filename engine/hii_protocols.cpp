@@ -50,8 +50,8 @@ void RemovePreviousFormBrowser() {
   if (handles != nullptr &&
       !EFI_ERROR(boot.LocateHandle(ByProtocol, &EFI_FORM_BROWSER2_PROTOCOL_GUID, nullptr, &size, handles)) &&
       !EFI_ERROR(boot.LocateProtocol(&EFI_FORM_BROWSER2_PROTOCOL_GUID, nullptr, &browser))) {
-    IgnoreStatus(boot.UninstallMultipleProtocolInterfaces(handles[0], &EFI_FORM_BROWSER2_PROTOCOL_GUID, browser,
-                                                          nullptr));
+    IgnoreStatus(
+        boot.UninstallMultipleProtocolInterfaces(handles[0], &EFI_FORM_BROWSER2_PROTOCOL_GUID, browser, nullptr));
   }
   IgnoreStatus(FreePoolAndClear(&handles));
 }

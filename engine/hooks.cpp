@@ -66,8 +66,7 @@ UINT32 CallClickMapHook(HookTableView table, HookId id, HookClickMap fallback, c
 
 void CallDefaultsLoaderHook(HookTableView table, HookId id, HookDefaultsLoader fallback, void* defaultsCache,
                             void* promptRecord) {
-  Dispatch(table, id, fallback,
-           [=](HookDefaultsLoader function) { function(defaultsCache, promptRecord); });
+  Dispatch(table, id, fallback, [=](HookDefaultsLoader function) { function(defaultsCache, promptRecord); });
 }
 
 void EmptyHookFunction() {}

@@ -177,19 +177,28 @@ constexpr bool Holds(const HookFunctions& functions) {
 constexpr bool HookRowIsWellTyped(const HookRow& row) {
   using hook_detail::Holds;
   switch (row.id) {
-    case HookId::PostPasswordCheck: return Holds<HookCheck>(row.functions);
-    case HookId::MapKeyToAction: return Holds<HookKeyMap>(row.functions);
+    case HookId::PostPasswordCheck:
+      return Holds<HookCheck>(row.functions);
+    case HookId::MapKeyToAction:
+      return Holds<HookKeyMap>(row.functions);
     case HookId::PollPostKeys:
-    case HookId::Spare24: return Holds<HookArgsAction>(row.functions);
+    case HookId::Spare24:
+      return Holds<HookArgsAction>(row.functions);
     case HookId::SpareQuery10:
     case HookId::SpareQuery11:
     case HookId::SpareQuery12:
-    case HookId::SpareQuery13: return Holds<HookQuery>(row.functions);
-    case HookId::EncodePassword: return Holds<HookPasswordEncoder>(row.functions);
-    case HookId::GetControlColors: return Holds<HookColorQuery>(row.functions);
-    case HookId::LoadOptimizedDefaults: return Holds<HookDefaultsLoader>(row.functions);
-    case HookId::MapClickToAction: return Holds<HookClickMap>(row.functions);
-    default: return Holds<HookAction>(row.functions);
+    case HookId::SpareQuery13:
+      return Holds<HookQuery>(row.functions);
+    case HookId::EncodePassword:
+      return Holds<HookPasswordEncoder>(row.functions);
+    case HookId::GetControlColors:
+      return Holds<HookColorQuery>(row.functions);
+    case HookId::LoadOptimizedDefaults:
+      return Holds<HookDefaultsLoader>(row.functions);
+    case HookId::MapClickToAction:
+      return Holds<HookClickMap>(row.functions);
+    default:
+      return Holds<HookAction>(row.functions);
   }
 }
 

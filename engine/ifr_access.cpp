@@ -24,10 +24,10 @@ bool IsOneOf(IfrOpcode kind, std::initializer_list<IfrOpcode> kinds) {
 }
 
 // Questions whose Help is read; TEXT has a help string but no prompt here.
-constexpr std::initializer_list<IfrOpcode> kHelpOpcodes = {Text,   OneOf, CheckBox, Numeric, Password, Action,
-                                                           ResetButton, Ref, Date, Time, String, OrderedList};
-constexpr std::initializer_list<IfrOpcode> kStoredOpcodes = {OneOf, CheckBox, Numeric, Password, Action, ResetButton,
-                                                             Ref,   Date,     Time,    String,   OrderedList};
+constexpr std::initializer_list<IfrOpcode> kHelpOpcodes = {
+    Text, OneOf, CheckBox, Numeric, Password, Action, ResetButton, Ref, Date, Time, String, OrderedList};
+constexpr std::initializer_list<IfrOpcode> kStoredOpcodes = {
+    OneOf, CheckBox, Numeric, Password, Action, ResetButton, Ref, Date, Time, String, OrderedList};
 
 UINT8 NumericSize(ByteSpan op) { return FieldOr0<UINT8>(op, kIfrQuestionEnd) & kNumericSizeMask; }
 
@@ -39,10 +39,14 @@ constexpr NumericLayout kNumericLayouts[] = {{14, 15, 16}, {14, 16, 18}, {14, 18
 
 UINT64 NumericField(ByteSpan op, UINTN offset) {
   switch (NumericSize(op)) {
-    case 0: return FieldOr0<UINT8>(op, offset);
-    case 1: return FieldOr0<UINT16>(op, offset);
-    case 2: return FieldOr0<UINT32>(op, offset);
-    default: return FieldOr0<UINT64>(op, offset);
+    case 0:
+      return FieldOr0<UINT8>(op, offset);
+    case 1:
+      return FieldOr0<UINT16>(op, offset);
+    case 2:
+      return FieldOr0<UINT32>(op, offset);
+    default:
+      return FieldOr0<UINT64>(op, offset);
   }
 }
 
@@ -61,7 +65,9 @@ bool IsNameValueQuestion(ByteSpan op) {
   }
 }
 
-bool IsCondition(IfrOpcode kind) { return IsOneOf(kind, {SuppressIf, NoSubmitIf, InconsistentIf, GrayOutIf, DisableIf}); }
+bool IsCondition(IfrOpcode kind) {
+  return IsOneOf(kind, {SuppressIf, NoSubmitIf, InconsistentIf, GrayOutIf, DisableIf});
+}
 
 }  // namespace
 
@@ -81,10 +87,14 @@ EFI_STRING_ID GetTitleStringId(const UINT8* opcode) {
   auto op = OpcodeAt(opcode);
   if (!op) return 0;
   switch (KindOf(*op)) {
-    case Form: return FieldOr0<UINT16>(*op, offsetof(IfrForm, FormTitle));
-    case Subtitle: return FieldOr0<UINT16>(*op, kIfrPromptOffset);
-    case FormSet: return FieldOr0<UINT16>(*op, offsetof(IfrFormSet, FormSetTitle));
-    default: return 0;
+    case Form:
+      return FieldOr0<UINT16>(*op, offsetof(IfrForm, FormTitle));
+    case Subtitle:
+      return FieldOr0<UINT16>(*op, kIfrPromptOffset);
+    case FormSet:
+      return FieldOr0<UINT16>(*op, offsetof(IfrFormSet, FormSetTitle));
+    default:
+      return 0;
   }
 }
 
@@ -92,10 +102,14 @@ UINT64 GetQuestionMinimum(const UINT8* opcode) {
   auto op = OpcodeAt(opcode);
   if (!op) return 0;
   switch (KindOf(*op)) {
-    case Numeric: return NumericField(*op, kNumericLayouts[NumericSize(*op)].min);
-    case Password: return FieldOr0<UINT16>(*op, offsetof(IfrPassword, MinSize));
-    case String: return FieldOr0<UINT8>(*op, offsetof(IfrString, MinSize));
-    default: return 0;
+    case Numeric:
+      return NumericField(*op, kNumericLayouts[NumericSize(*op)].min);
+    case Password:
+      return FieldOr0<UINT16>(*op, offsetof(IfrPassword, MinSize));
+    case String:
+      return FieldOr0<UINT8>(*op, offsetof(IfrString, MinSize));
+    default:
+      return 0;
   }
 }
 
@@ -103,10 +117,14 @@ UINT64 GetQuestionMaximum(const UINT8* opcode) {
   auto op = OpcodeAt(opcode);
   if (!op) return 0;
   switch (KindOf(*op)) {
-    case Numeric: return NumericField(*op, kNumericLayouts[NumericSize(*op)].max);
-    case Password: return FieldOr0<UINT16>(*op, offsetof(IfrPassword, MaxSize));
-    case String: return FieldOr0<UINT8>(*op, offsetof(IfrString, MaxSize));
-    default: return 0;
+    case Numeric:
+      return NumericField(*op, kNumericLayouts[NumericSize(*op)].max);
+    case Password:
+      return FieldOr0<UINT16>(*op, offsetof(IfrPassword, MaxSize));
+    case String:
+      return FieldOr0<UINT8>(*op, offsetof(IfrString, MaxSize));
+    default:
+      return 0;
   }
 }
 
@@ -121,13 +139,20 @@ UINT16 GetQuestionWidth(const UINT8* opcode) {
   if (!op) return 0;
   switch (KindOf(*op)) {
     case OneOf:
-    case Numeric: return static_cast<UINT16>(1u << NumericSize(*op));
-    case CheckBox: return 1;
-    case Password: return static_cast<UINT16>(2 * FieldOr0<UINT16>(*op, offsetof(IfrPassword, MaxSize)));
-    case String: return static_cast<UINT16>(2 * FieldOr0<UINT8>(*op, offsetof(IfrString, MaxSize)));
-    case Date: return 4;
-    case Time: return 3;
-    default: return 0;
+    case Numeric:
+      return static_cast<UINT16>(1u << NumericSize(*op));
+    case CheckBox:
+      return 1;
+    case Password:
+      return static_cast<UINT16>(2 * FieldOr0<UINT16>(*op, offsetof(IfrPassword, MaxSize)));
+    case String:
+      return static_cast<UINT16>(2 * FieldOr0<UINT8>(*op, offsetof(IfrString, MaxSize)));
+    case Date:
+      return 4;
+    case Time:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -141,19 +166,24 @@ UINT16 GetQuestionVarOffset(const UINT8* opcode) {
 
 UINT16 GetControlValueWidth(const ControlRecord& control) {
   switch (TypeOf(control)) {
-    case ControlType::Text: return 2;
-    case ControlType::Date: return 4;
-    case ControlType::Time: return 3;
+    case ControlType::Text:
+      return 2;
+    case ControlType::Date:
+      return 4;
+    case ControlType::Time:
+      return 3;
     case ControlType::OneOf:
     case ControlType::CheckBox:
     case ControlType::Numeric:
     case ControlType::Password:
-    case ControlType::String: return GetQuestionWidth(OpcodeOf(control));
+    case ControlType::String:
+      return GetQuestionWidth(OpcodeOf(control));
     case ControlType::OrderedList: {
       auto op = OpcodeAt(OpcodeOf(control));
       return op ? FieldOr0<UINT8>(*op, offsetof(IfrOrderedList, MaxContainers)) : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -25,10 +25,14 @@ bool Grow(T*& array, UINTN count, UINTN capacity) {
 UINT64 OptionValue(ByteSpan op) {
   const UINT8 type = ReadAt<UINT8>(op, offsetof(IfrOneOfOption, Type)).value_or(0);
   switch (static_cast<IfrValueType>(type)) {
-    case IfrValueType::Uint16: return ReadAt<UINT16>(op, kOptionValueOffset).value_or(0);
-    case IfrValueType::Uint32: return ReadAt<UINT32>(op, kOptionValueOffset).value_or(0);
-    case IfrValueType::Uint64: return ReadAt<UINT64>(op, kOptionValueOffset).value_or(0);
-    default: return ReadAt<UINT8>(op, kOptionValueOffset).value_or(0);
+    case IfrValueType::Uint16:
+      return ReadAt<UINT16>(op, kOptionValueOffset).value_or(0);
+    case IfrValueType::Uint32:
+      return ReadAt<UINT32>(op, kOptionValueOffset).value_or(0);
+    case IfrValueType::Uint64:
+      return ReadAt<UINT64>(op, kOptionValueOffset).value_or(0);
+    default:
+      return ReadAt<UINT8>(op, kOptionValueOffset).value_or(0);
   }
 }
 

@@ -67,8 +67,8 @@ struct ControlRecord {
   UINT16 ListKey;  // non-zero for a list template, shared by its expanded rows
   UINT16 NestedOpcodeCount;
   UINT16 StatementOrdinal;  // 1-based position among the records of its form
-  UINT64 Opcode;     // address of the IFR opcode; NULL for check records
-  UINT64 Condition;  // address of the outermost enclosing condition, or NULL
+  UINT64 Opcode;            // address of the IFR opcode; NULL for check records
+  UINT64 Condition;         // address of the outermost enclosing condition, or NULL
   UINT16 StorageWidth;
   UINT16 DefaultWidth;
   EFI_STRING_ID PromptStringId;

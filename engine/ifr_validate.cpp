@@ -13,50 +13,80 @@ constexpr UINTN kFormMapMinimum = sizeof(IfrFormMap) + sizeof(IfrFormMapMethod);
 UINTN ValueBytes(UINT8 type) {
   switch (static_cast<IfrValueType>(type)) {
     case IfrValueType::Uint8:
-    case IfrValueType::Boolean: return 1;
+    case IfrValueType::Boolean:
+      return 1;
     case IfrValueType::Uint16:
-    case IfrValueType::String: return 2;
+    case IfrValueType::String:
+      return 2;
     case IfrValueType::Uint32:
-    case IfrValueType::Date: return 4;
-    case IfrValueType::Time: return 3;
-    case IfrValueType::Uint64: return 8;
-    default: return 0;
+    case IfrValueType::Date:
+      return 4;
+    case IfrValueType::Time:
+      return 3;
+    case IfrValueType::Uint64:
+      return 8;
+    default:
+      return 0;
   }
 }
 
 UINTN FixedLength(IfrOpcode kind) {
   switch (kind) {
-    case Form: return sizeof(IfrForm);
-    case FormMap: return kFormMapMinimum;
-    case FormSet: return sizeof(IfrFormSet);
+    case Form:
+      return sizeof(IfrForm);
+    case FormMap:
+      return kFormMapMinimum;
+    case FormSet:
+      return sizeof(IfrFormSet);
     case Subtitle:
-    case Text: return sizeof(IfrOpHeader) + sizeof(IfrStatementHeader);
+    case Text:
+      return sizeof(IfrOpHeader) + sizeof(IfrStatementHeader);
     case Ref:
-    case Action: return kIfrQuestionEnd;
+    case Action:
+      return kIfrQuestionEnd;
     case OneOf:
     case Numeric:
     case CheckBox:
     case Date:
-    case Time: return kIfrQuestionEnd + 1;
-    case OrderedList: return offsetof(IfrOrderedList, MaxContainers) + 1;
-    case String: return offsetof(IfrString, MaxSize) + 1;
-    case Password: return sizeof(IfrPassword);
-    case ResetButton: return sizeof(IfrResetButton);
-    case OneOfOption: return sizeof(IfrOneOfOption);
-    case Default: return sizeof(IfrDefault);
-    case VarStore: return sizeof(IfrVarStore);
-    case VarStoreNameValue: return sizeof(IfrVarStoreNameValue);
-    case VarStoreEfi: return sizeof(IfrVarStoreEfi);
-    case VarStoreDevice: return sizeof(IfrVarStoreDevice);
-    case Guid: return sizeof(IfrGuid);
-    case Refresh: return sizeof(IfrRefresh);
-    case RefreshId: return sizeof(IfrRefreshId);
-    case Rule: return sizeof(IfrRule);
+    case Time:
+      return kIfrQuestionEnd + 1;
+    case OrderedList:
+      return offsetof(IfrOrderedList, MaxContainers) + 1;
+    case String:
+      return offsetof(IfrString, MaxSize) + 1;
+    case Password:
+      return sizeof(IfrPassword);
+    case ResetButton:
+      return sizeof(IfrResetButton);
+    case OneOfOption:
+      return sizeof(IfrOneOfOption);
+    case Default:
+      return sizeof(IfrDefault);
+    case VarStore:
+      return sizeof(IfrVarStore);
+    case VarStoreNameValue:
+      return sizeof(IfrVarStoreNameValue);
+    case VarStoreEfi:
+      return sizeof(IfrVarStoreEfi);
+    case VarStoreDevice:
+      return sizeof(IfrVarStoreDevice);
+    case Guid:
+      return sizeof(IfrGuid);
+    case Refresh:
+      return sizeof(IfrRefresh);
+    case RefreshId:
+      return sizeof(IfrRefreshId);
+    case Rule:
+      return sizeof(IfrRule);
     case NoSubmitIf:
-    case InconsistentIf: return sizeof(IfrCheck);
-    case EqIdVal: return sizeof(IfrEqIdVal);
-    case EqIdValList: return sizeof(IfrEqIdValList);
-    default: return sizeof(IfrOpHeader);
+    case InconsistentIf:
+      return sizeof(IfrCheck);
+    case EqIdVal:
+      return sizeof(IfrEqIdVal);
+    case EqIdValList:
+      return sizeof(IfrEqIdValList);
+    default:
+      return sizeof(IfrOpHeader);
   }
 }
 

@@ -52,7 +52,9 @@ QuestionFields ScanQuestion(FormSetParse& fs, ByteSpan op, const UINT8* conditio
   const EFI_VARSTORE_ID store = Field<UINT16>(op, kIfrVarStoreIdOffset);
   switch (KindOf(op)) {
     case OneOf:
-    case Numeric: scan.width = SizedWidth(op); break;
+    case Numeric:
+      scan.width = SizedWidth(op);
+      break;
     case CheckBox: {
       scan.width = 1;
       const UINT8 box = Field<UINT8>(op, offsetof(IfrCheckBox, Flags));
@@ -60,7 +62,9 @@ QuestionFields ScanQuestion(FormSetParse& fs, ByteSpan op, const UINT8* conditio
       scan.manufacturing[0] = (box & kCheckBoxManufacturingDefault) ? 1 : 0;
       break;
     }
-    case OrderedList: scan.width = Field<UINT8>(op, offsetof(IfrOrderedList, MaxContainers)); break;
+    case OrderedList:
+      scan.width = Field<UINT8>(op, offsetof(IfrOrderedList, MaxContainers));
+      break;
     case Action:
       if (SuppressIfCompareValueIn(FromCondition(fs, condition), op.data()) == kActionRefreshCompareValue)
         SetRefresh(scan, kActionRefresh);
@@ -71,7 +75,8 @@ QuestionFields ScanQuestion(FormSetParse& fs, ByteSpan op, const UINT8* conditio
         SetRefresh(scan, kDateTimeRefresh);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   switch (KindOf(op)) {
     case OneOf:
@@ -82,8 +87,11 @@ QuestionFields ScanQuestion(FormSetParse& fs, ByteSpan op, const UINT8* conditio
     case String:
     case Action:
     case Date:
-    case Time: scan.variableIndex = GetVariableIndexOfVarStoreId(fs, store, op, scan.width); break;
-    default: break;
+    case Time:
+      scan.variableIndex = GetVariableIndexOfVarStoreId(fs, store, op, scan.width);
+      break;
+    default:
+      break;
   }
   return q;
 }
@@ -154,15 +162,26 @@ void NoteStoreOfQuestion(FormSetParse& fs, const QuestionFields& q, const Questi
 void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16& width, UINT8* out, ByteSpan next) {
   switch (static_cast<IfrValueType>(type)) {
     case IfrValueType::Uint8:
-    case IfrValueType::Boolean: width = 1; break;
+    case IfrValueType::Boolean:
+      width = 1;
+      break;
     case IfrValueType::Uint16:
-    case IfrValueType::String: width = 2; break;
+    case IfrValueType::String:
+      width = 2;
+      break;
     case IfrValueType::Uint32:
-    case IfrValueType::Date: width = 4; break;
-    case IfrValueType::Time: width = 3; break;
-    case IfrValueType::Uint64: width = 8; break;
+    case IfrValueType::Date:
+      width = 4;
+      break;
+    case IfrValueType::Time:
+      width = 3;
+      break;
+    case IfrValueType::Uint64:
+      width = 8;
+      break;
     case IfrValueType::Buffer:
-    case IfrValueType::Ref: break;
+    case IfrValueType::Ref:
+      break;
     case IfrValueType::Other: {
       // A constant VALUE behind the DEFAULT; anything else is an expression.
       auto op = FrontOpcode(next);
@@ -176,7 +195,9 @@ void ReadIfrDefaultValue(UINT8 type, ByteSpan value, UINT16& width, UINT8* out, 
       value = constant->subspan(sizeof(IfrOpHeader));
       break;
     }
-    default: width = 0; return;
+    default:
+      width = 0;
+      return;
   }
   const UINTN copied = width < kMaximumDefaultWidth ? width : kMaximumDefaultWidth;
   const UINTN present = copied < value.size() ? copied : value.size();
@@ -196,20 +217,33 @@ UINTN ScanQuestionScope(FormSetParse& fs, ByteSpan scope, const UINT8* condition
     offset += op->size();
     ByteSpan next = scope.subspan(offset);
     switch (KindOf(*op)) {
-      case OneOfOption: ScanOption(*op, next, scan); break;
-      case Locked: scan.flags |= kControlReadOnly; break;
-      case Refresh: ScanRefresh(*op, scan); break;
-      case Default: ScanDefault(*op, next, questionWidth, scan); break;
+      case OneOfOption:
+        ScanOption(*op, next, scan);
+        break;
+      case Locked:
+        scan.flags |= kControlReadOnly;
+        break;
+      case Refresh:
+        ScanRefresh(*op, scan);
+        break;
+      case Default:
+        ScanDefault(*op, next, questionWidth, scan);
+        break;
       case VarStoreDevice:
         if (scan.devicePath == 0) scan.devicePath = Field<UINT16>(*op, offsetof(IfrVarStoreDevice, DevicePath));
         break;
-      case NoSubmitIf: scan.wantsNoSubmitPass |= !checkPass; break;
-      case InconsistentIf: scan.wantsInconsistentPass |= !checkPass; break;
+      case NoSubmitIf:
+        scan.wantsNoSubmitPass |= !checkPass;
+        break;
+      case InconsistentIf:
+        scan.wantsInconsistentPass |= !checkPass;
+        break;
       case RefreshId:
         scan.refreshGroup = Field<EFI_GUID>(*op, offsetof(IfrRefreshId, RefreshEventGroupId));
         scan.flags |= kControlRefreshByEvent;
         break;
-      default: break;
+      default:
+        break;
     }
     if (HasScope(*op)) {
       ++depth;

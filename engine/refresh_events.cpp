@@ -5,7 +5,8 @@
 
 namespace {
 
-[[clang::no_destroy]] constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry), 16 * sizeof(RefreshEventEntry)};
+[[clang::no_destroy]] constinit GrowBuffer RefreshEventTable{16 * sizeof(RefreshEventEntry),
+                                                             16 * sizeof(RefreshEventEntry)};
 
 RefreshEventEntry* Entries() { return reinterpret_cast<RefreshEventEntry*>(RefreshEventTable.Data()); }
 

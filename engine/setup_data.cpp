@@ -42,10 +42,10 @@ EFI_STATUS ReadBlobSection(const EFI_FIRMWARE_VOLUME2_PROTOCOL& volume, const EF
     void* section = nullptr;
     UINTN size = 0;
     UINT32 authentication = 0;
-    const EFI_STATUS status = volume.ReadSection(&volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance,
-                                                 &section, &size, &authentication);
-    if (!EFI_ERROR(status) && ReadAt<EFI_GUID>(ByteSpan(static_cast<UINT8*>(section), size), 0) ==
-                                  std::optional(kSetupDataSectionGuid)) {
+    const EFI_STATUS status = volume.ReadSection(&volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, &section,
+                                                 &size, &authentication);
+    if (!EFI_ERROR(status) &&
+        ReadAt<EFI_GUID>(ByteSpan(static_cast<UINT8*>(section), size), 0) == std::optional(kSetupDataSectionGuid)) {
       SetupData.PageRecordArea = static_cast<UINT8*>(section) + sizeof(EFI_GUID);
       BlobSize = size - sizeof(EFI_GUID);
       return EFI_SUCCESS;

@@ -97,3 +97,7 @@ UINT32 VariableCount();
 // Frees the rebuild's merged tables and points the live pointers back at the
 // static ones (built with the rebuild).
 EFI_STATUS ResetToStaticSetupData();
+
+// Rebuilds the setup data and the caches, so that every variable has its
+// full size before a boot.
+EFI_STATUS ReloadSetupData();

@@ -51,8 +51,8 @@ void RegisterEnginePackages(EFI_HANDLE imageHandle) {
   void* database = nullptr;
   if (EFI_ERROR(Boot().LocateProtocol(&EFI_HII_DATABASE_PROTOCOL_GUID, nullptr, &database))) return;
   auto* hii = static_cast<EFI_HII_DATABASE_PROTOCOL*>(database);
-  IgnoreStatus(hii->NewPackageList(hii, static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(packages), nullptr,
-                                   &EngineHiiHandle));
+  IgnoreStatus(
+      hii->NewPackageList(hii, static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(packages), nullptr, &EngineHiiHandle));
 }
 
 void SetScreenStringIds() {
@@ -70,8 +70,8 @@ void InstallServices() {
     return;
   }
   RemovePreviousFormBrowser();
-  IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &EFI_FORM_BROWSER2_PROTOCOL_GUID,
-                                               EFI_NATIVE_INTERFACE, &FormBrowser));
+  IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &EFI_FORM_BROWSER2_PROTOCOL_GUID, EFI_NATIVE_INTERFACE,
+                                               &FormBrowser));
   IgnoreStatus(Boot().InstallProtocolInterface(&ServicesHandle, &BOOT_LOGO_INVALIDATE_PROTOCOL_GUID,
                                                EFI_NATIVE_INTERFACE, &BootLogoInvalidate));
 }
@@ -98,8 +98,8 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
   status = RegisterConsoleNotifications();
   if (EFI_ERROR(status)) {
     if (ServicesHandle != nullptr) {
-      IgnoreStatus(Boot().UninstallProtocolInterface(ServicesHandle, &POST_MANAGER_PROTOCOL_GUID,
-                                                     &PostManagerServices()));
+      IgnoreStatus(
+          Boot().UninstallProtocolInterface(ServicesHandle, &POST_MANAGER_PROTOCOL_GUID, &PostManagerServices()));
     }
     RemovePreviousFormBrowser();
   }

@@ -65,8 +65,7 @@ EFI_STATUS RenderStringToImage(const CHAR16* text, UINT32 foreground, UINT32 bac
   EFI_IMAGE_OUTPUT* measured = nullptr;
   EFI_HII_ROW_INFO* rows = nullptr;
   UINTN rowCount = 0;
-  status = font.StringToImage(&font, EFI_HII_OUT_FLAG_WRAP, text, &display, &measured, 0, 0, &rows, &rowCount,
-                              nullptr);
+  status = font.StringToImage(&font, EFI_HII_OUT_FLAG_WRAP, text, &display, &measured, 0, 0, &rows, &rowCount, nullptr);
   FreeImage(measured);
   if (EFI_ERROR(status) || rows == nullptr || rowCount == 0) {
     IgnoreStatus(FreePoolAndClear(&rows));

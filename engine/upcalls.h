@@ -3,8 +3,8 @@
 // engine only calls them.
 #pragma once
 
-#include "platform/uefi/graphics_output.h"
 #include "platform/board/post_manager.h"
+#include "platform/uefi/graphics_output.h"
 
 // The graphics output that the text screens draw on, or NULL.
 extern constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput;

@@ -2,7 +2,6 @@
 
 #include <expected>
 
-
 #include "engine/engine.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"

@@ -24,7 +24,8 @@ void BoxPass(uint8_t* values, int32_t count, int32_t step, int32_t half, uint8_t
   uint32_t sum = 0;
   for (int32_t i = -half; i <= half; ++i) sum += at(i);
   for (int32_t i = 0; i < count; ++i) {
-    values[static_cast<size_t>(i) * step] = static_cast<uint8_t>((sum * reciprocal + (1u << (kReciprocalShift - 1))) >> kReciprocalShift);
+    values[static_cast<size_t>(i) * step] =
+        static_cast<uint8_t>((sum * reciprocal + (1u << (kReciprocalShift - 1))) >> kReciprocalShift);
     sum += at(i + half + 1);
     sum -= at(i - half);
   }
@@ -34,7 +35,8 @@ void Blur(Mask& mask, int32_t half, uint8_t* scratch) {
   const IRect b = mask.Bounds();
   uint8_t* base = mask.Row(b.top).data();
   for (int pass = 0; pass < kPasses; ++pass) {
-    for (int32_t y = 0; y < b.Height(); ++y) BoxPass(base + static_cast<size_t>(y) * b.Width(), b.Width(), 1, half, scratch);
+    for (int32_t y = 0; y < b.Height(); ++y)
+      BoxPass(base + static_cast<size_t>(y) * b.Width(), b.Width(), 1, half, scratch);
   }
   for (int pass = 0; pass < kPasses; ++pass) {
     for (int32_t x = 0; x < b.Width(); ++x) BoxPass(base + x, b.Height(), b.Width(), half, scratch);
@@ -43,10 +45,14 @@ void Blur(Mask& mask, int32_t half, uint8_t* scratch) {
 
 uint8_t Combine(BlurStyle style, uint32_t shape, uint32_t blurred) {
   switch (style) {
-    case BlurStyle::kSolid: return static_cast<uint8_t>(std::max(shape, blurred));
-    case BlurStyle::kOuter: return static_cast<uint8_t>(MulDiv255(blurred, kChannelMax - shape));
-    case BlurStyle::kInner: return static_cast<uint8_t>(MulDiv255(blurred, shape));
-    case BlurStyle::kNormal: break;
+    case BlurStyle::kSolid:
+      return static_cast<uint8_t>(std::max(shape, blurred));
+    case BlurStyle::kOuter:
+      return static_cast<uint8_t>(MulDiv255(blurred, kChannelMax - shape));
+    case BlurStyle::kInner:
+      return static_cast<uint8_t>(MulDiv255(blurred, shape));
+    case BlurStyle::kNormal:
+      break;
   }
   return static_cast<uint8_t>(blurred);
 }

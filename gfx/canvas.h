@@ -60,8 +60,7 @@ class Canvas {
   // filtered bilinearly.
   void DrawBitmap(const Bitmap& bitmap, float x, float y, const Paint* paint = nullptr);
   // `source` (null for the whole bitmap) drawn into `destination`.
-  void DrawBitmapRect(const Bitmap& bitmap, const IRect* source, const Rect& destination,
-                      const Paint* paint = nullptr);
+  void DrawBitmapRect(const Bitmap& bitmap, const IRect* source, const Rect& destination, const Paint* paint = nullptr);
 
   // UTF-16 text, left end of the baseline at (x, y), in the paint's typeface,
   // size and colour; surrogate pairs form one character.

@@ -66,7 +66,8 @@ void Canvas::DrawGlyphRun(std::u16string_view text, float x, float y, const Pain
   if (!paint.blur) {
     PlaceGlyphs(*paint.typeface, text, x, y, paint, [&](const PlacedGlyph& g) {
       for (int32_t row = 0; row < g.glyph->rows; ++row) {
-        blitter.MaskedSpan(g.y + row, g.x, g.glyph->width, &g.glyph->coverage[static_cast<size_t>(row) * g.glyph->width]);
+        blitter.MaskedSpan(g.y + row, g.x, g.glyph->width,
+                           &g.glyph->coverage[static_cast<size_t>(row) * g.glyph->width]);
       }
     });
     return;

@@ -3,10 +3,10 @@
 // its bound, or with its typeface. Lookups count hits and misses.
 #pragma once
 
+#include <ft2build.h>
+
 #include <cstdint>
 #include <memory>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace gfx {
@@ -17,11 +17,11 @@ struct GlyphKey {
 };
 
 struct Glyph {
-  int64_t advance = 0;     // 16.16 pixels
-  int32_t lsb_delta = 0;   // 26.6
-  int32_t rsb_delta = 0;   // 26.6
-  int32_t left = 0;        // coverage's left edge from the pen position
-  int32_t top = 0;         // coverage's top row above the baseline
+  int64_t advance = 0;    // 16.16 pixels
+  int32_t lsb_delta = 0;  // 26.6
+  int32_t rsb_delta = 0;  // 26.6
+  int32_t left = 0;       // coverage's left edge from the pen position
+  int32_t top = 0;        // coverage's top row above the baseline
   int32_t width = 0;
   int32_t rows = 0;
   std::unique_ptr<uint8_t[]> coverage;  // width x rows, 0 ... 255

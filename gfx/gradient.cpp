@@ -22,7 +22,7 @@ bool roots_built = false;
 const std::array<uint8_t, kRootSteps>& Roots() {
   if (!roots_built) {
     for (int64_t i = 0; i < kRootSteps; ++i) {
-      root_stops[i] = static_cast<uint8_t>(std::sqrt(static_cast<double>(i) / kRootSteps) * 255 + 0.5);
+      root_stops[i] = static_cast<uint8_t>(std::lround(std::sqrt(static_cast<double>(i) / kRootSteps) * 255));
     }
     roots_built = true;
   }
@@ -39,10 +39,9 @@ std::optional<RadialGradient> RadialGradient::Make(Point centre, float radius, C
   g.centre_ = centre;
   g.radius_ = radius;
   for (uint32_t t = 0; t < kStops; ++t) {
-    const Color c = PackArgb(Mix(AlphaOf(centre_color), AlphaOf(edge_color), t),
-                             Mix(RedOf(centre_color), RedOf(edge_color), t),
-                             Mix(GreenOf(centre_color), GreenOf(edge_color), t),
-                             Mix(BlueOf(centre_color), BlueOf(edge_color), t));
+    const Color c =
+        PackArgb(Mix(AlphaOf(centre_color), AlphaOf(edge_color), t), Mix(RedOf(centre_color), RedOf(edge_color), t),
+                 Mix(GreenOf(centre_color), GreenOf(edge_color), t), Mix(BlueOf(centre_color), BlueOf(edge_color), t));
     g.stops_[t] = Premultiply(c);
   }
   return g;

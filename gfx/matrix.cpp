@@ -35,10 +35,18 @@ void SinCosDegrees(double degrees, double& sine, double& cosine) {
   const double s = SinSmall(rest);
   const double c = CosSmall(rest);
   switch (static_cast<int64_t>(quarter) & 3) {
-    case 0: sine = s, cosine = c; break;
-    case 1: sine = c, cosine = -s; break;
-    case 2: sine = -s, cosine = -c; break;
-    default: sine = -c, cosine = s; break;
+    case 0:
+      sine = s, cosine = c;
+      break;
+    case 1:
+      sine = c, cosine = -s;
+      break;
+    case 2:
+      sine = -s, cosine = -c;
+      break;
+    default:
+      sine = -c, cosine = s;
+      break;
   }
 }
 

@@ -25,7 +25,7 @@ struct Paint {
   bool antialias = false;
   std::optional<RadialGradient> gradient;  // replaces the colour's channels, keeps its alpha as a fade
   std::optional<ColorMatrix> color_filter;
-  std::optional<BlurFilter> blur;  // see SetBlur
+  std::optional<BlurFilter> blur;      // see SetBlur
   const Typeface* typeface = nullptr;  // borrowed; null draws no text
   float text_size = kDefaultTextSize;
 

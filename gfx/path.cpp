@@ -80,10 +80,10 @@ void Path::AddRoundRect(const Rect& r, float rx, float ry, bool reversed) {
   const float ky = ry * kQuarterCircle;
   // Clockwise on screen from the top edge; each corner is one cubic.
   const Point p[] = {
-      {r.left + rx, r.top},  {r.right - rx, r.top},    {r.right - rx + kx, r.top},   {r.right, r.top + ry - ky},
-      {r.right, r.top + ry}, {r.right, r.bottom - ry}, {r.right, r.bottom - ry + ky}, {r.right - rx + kx, r.bottom},
-      {r.right - rx, r.bottom}, {r.left + rx, r.bottom}, {r.left + rx - kx, r.bottom}, {r.left, r.bottom - ry + ky},
-      {r.left, r.bottom - ry}, {r.left, r.top + ry},   {r.left, r.top + ry - ky},    {r.left + rx - kx, r.top},
+      {r.left + rx, r.top},     {r.right - rx, r.top},    {r.right - rx + kx, r.top},    {r.right, r.top + ry - ky},
+      {r.right, r.top + ry},    {r.right, r.bottom - ry}, {r.right, r.bottom - ry + ky}, {r.right - rx + kx, r.bottom},
+      {r.right - rx, r.bottom}, {r.left + rx, r.bottom},  {r.left + rx - kx, r.bottom},  {r.left, r.bottom - ry + ky},
+      {r.left, r.bottom - ry},  {r.left, r.top + ry},     {r.left, r.top + ry - ky},     {r.left + rx - kx, r.top},
   };
   constexpr int kCount = 16;
   auto at = [&](int i) { return reversed ? p[(kCount - i) % kCount] : p[i]; };

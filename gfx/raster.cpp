@@ -11,9 +11,9 @@ namespace gfx {
 
 namespace {
 
-constexpr float kSubpixels = 64;                 // FreeType's 26.6 coordinates
-constexpr float kMaxCoordinate = 1 << 20;         // keeps 26.6 values inside 32 bits
-constexpr size_t kMaxOutlinePoints = 32767;       // FreeType counts points in a short
+constexpr float kSubpixels = 64;             // FreeType's 26.6 coordinates
+constexpr float kMaxCoordinate = 1 << 20;    // keeps 26.6 values inside 32 bits
+constexpr size_t kMaxOutlinePoints = 32767;  // FreeType counts points in a short
 constexpr uint8_t kHalfCovered = 128;
 
 struct SinkContext {
@@ -41,9 +41,12 @@ FT_Pos ToSubpixels(float value) {
 
 char OutlineTag(Path::Tag tag) {
   switch (tag) {
-    case Path::Tag::kQuadratic: return FT_CURVE_TAG_CONIC;
-    case Path::Tag::kCubic: return FT_CURVE_TAG_CUBIC;
-    case Path::Tag::kOn: break;
+    case Path::Tag::kQuadratic:
+      return FT_CURVE_TAG_CONIC;
+    case Path::Tag::kCubic:
+      return FT_CURVE_TAG_CUBIC;
+    case Path::Tag::kOn:
+      break;
   }
   return FT_CURVE_TAG_ON;
 }

@@ -21,7 +21,7 @@ constexpr char32_t kSurrogateEnd = 0xE000;
 
 int32_t ToSize(float size) {
   if (!(size > 0)) return 0;
-  return std::min(kMaxSize, static_cast<int32_t>(size * kSubpixels + 0.5f));
+  return std::min(kMaxSize, static_cast<int32_t>(std::lround(size * kSubpixels)));
 }
 
 // Outline walk into a path: FreeType's y points up and its units are 26.6.

@@ -19,3 +19,11 @@ void ClearGraphicsScreen();
 // Zeroes the shadow buffer and marks every row dirty, so that the next flush
 // repaints every cell of the console.
 void InvalidateTextScreen();
+
+// Quiet boot: the logo stands in for the POST text until a key leaves it.
+bool QuietBootActive();
+void SetQuietBoot(bool on);
+// Shows the text POST screen in place of the logo.
+void ShowPostTextScreen();
+// The POST message area back to 80 x 24 from its top-left corner.
+void ResetPostMessageArea();

@@ -42,9 +42,7 @@ std::optional<InfoHeader> ReadInfoHeader(SpanReader reader) {
   return info;
 }
 
-constexpr bool DepthSupported(uint16_t bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
-}
+constexpr bool DepthSupported(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
 // The palette follows the information header, whatever its version.
 std::optional<Bytes> ReadPalette(Bytes file, const InfoHeader& info) {

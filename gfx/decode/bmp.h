@@ -16,7 +16,7 @@ struct BmpLayout {
   uint32_t width = 0;
   uint32_t height = 0;
   uint16_t bitsPerPixel = 0;
-  bool topDown = false;     // a negative height stores the top row first
+  bool topDown = false;      // a negative height stores the top row first
   uint32_t pixelOffset = 0;  // file offset of the first stored row
   uint64_t rowBytes = 0;     // stored row length, padded to 4 bytes
   Bytes palette;             // 4-byte blue, green, red, reserved entries

@@ -25,7 +25,9 @@ bool Finish(bool decoded, DecodedPicture& picture) {
 
 }  // namespace
 
-bool CJpegImageDecoder::Decode(Bytes file, DecodedPicture& picture) { return Finish(DecodeJfif(file, picture), picture); }
+bool CJpegImageDecoder::Decode(Bytes file, DecodedPicture& picture) {
+  return Finish(DecodeJfif(file, picture), picture);
+}
 bool CPngImageDecoder::Decode(Bytes file, DecodedPicture& picture) { return Finish(DecodePng(file, picture), picture); }
 bool CBmpImageDecoder::Decode(Bytes file, DecodedPicture& picture) { return Finish(DecodeBmp(file, picture), picture); }
 

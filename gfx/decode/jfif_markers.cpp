@@ -25,7 +25,8 @@ enum Marker : uint8_t {
 constexpr std::array<uint8_t, 5> kJfifIdentifier = {'J', 'F', 'I', 'F', 0};
 
 bool IsJfifHeader(Bytes body) {
-  return body.size() >= kJfifIdentifier.size() && std::equal(kJfifIdentifier.begin(), kJfifIdentifier.end(), body.begin());
+  return body.size() >= kJfifIdentifier.size() &&
+         std::equal(kJfifIdentifier.begin(), kJfifIdentifier.end(), body.begin());
 }
 
 struct Scan {

@@ -127,8 +127,8 @@ std::optional<JpegStream> Assemble(const Segments& segments) {
   }
   if (quantisationTables != 2 || huffmanTables != 4) return std::nullopt;
   const JpegTables& t = stream.tables;
-  if (!quantisationLoaded[0] || !quantisationLoaded[1] || !t.dc[0].present || !t.dc[1].present ||
-      !t.ac[0].present || !t.ac[1].present) {
+  if (!quantisationLoaded[0] || !quantisationLoaded[1] || !t.dc[0].present || !t.dc[1].present || !t.ac[0].present ||
+      !t.ac[1].present) {
     return std::nullopt;
   }
   stream.restartInterval = segments.restartInterval;

@@ -57,9 +57,7 @@ struct DecodedPicture {
     return true;
   }
 
-  PixelTarget Target() const {
-    return {reinterpret_cast<uint8_t*>(pixels.get()), width, width, height};
-  }
+  PixelTarget Target() const { return {reinterpret_cast<uint8_t*>(pixels.get()), width, width, height}; }
 
   static constexpr uint32_t kOpaqueBlack = 0xFF000000;
 };

@@ -39,9 +39,7 @@ struct EFI_USB_IO_PROTOCOL {
   void* UsbGetInterfaceDescriptor;
   void* UsbGetEndpointDescriptor;
   // A pool copy of the string, which the caller frees.
-  EFI_STATUS(EFIAPI* UsbGetStringDescriptor)(EFI_USB_IO_PROTOCOL* self, UINT16 langId, UINT8 stringId,
-                                             CHAR16** string);
-  EFI_STATUS(EFIAPI* UsbGetSupportedLanguages)(EFI_USB_IO_PROTOCOL* self, UINT16** langIdTable,
-                                               UINT16* tableSize);
+  EFI_STATUS(EFIAPI* UsbGetStringDescriptor)(EFI_USB_IO_PROTOCOL* self, UINT16 langId, UINT8 stringId, CHAR16** string);
+  EFI_STATUS(EFIAPI* UsbGetSupportedLanguages)(EFI_USB_IO_PROTOCOL* self, UINT16** langIdTable, UINT16* tableSize);
   void* UsbPortReset;
 };

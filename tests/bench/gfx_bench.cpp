@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
 
   std::printf("frame floor                 %7.3f ms\n", floor);
   std::printf("opaque full-screen copy     %7.3f ms  %5.2f floors (target <= 0.5)\n", copy, copy / floor);
-  std::printf("translucent layer composed  %7.3f ms  %5.2f floors (target <= 1.5)\n", translucent,
-              translucent / floor);
+  std::printf("translucent layer composed  %7.3f ms  %5.2f floors (target <= 1.5)\n", translucent, translucent / floor);
   std::printf("screen of cached text       %7.3f ms  %5.2f floors (target <= 3)\n", text_screen, text_screen / floor);
   return 0;
 }

@@ -15,8 +15,7 @@ constexpr UINT64 kLongestIdleWait = 3600 * 1000 * FakeEvents::kUnitsPerMilliseco
 
 EFI_TPL EFIAPI RaiseTplThunk(EFI_TPL level) { return current->RaiseTpl(level); }
 void EFIAPI RestoreTplThunk(EFI_TPL level) { current->RestoreTpl(level); }
-EFI_STATUS EFIAPI CreateEventThunk(UINT32 type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context,
-                                   EFI_EVENT* event) {
+EFI_STATUS EFIAPI CreateEventThunk(UINT32 type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context, EFI_EVENT* event) {
   return current->CreateEvent(type, tpl, notify, context, nullptr, event);
 }
 EFI_STATUS EFIAPI CreateEventExThunk(UINT32 type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, const void* context,
@@ -92,13 +91,12 @@ EFI_STATUS FakeEvents::CreateEvent(UINT32 type, EFI_TPL notifyTpl, EFI_EVENT_NOT
       return EFI_INVALID_PARAMETER;
     }
   }
-  auto created = std::make_unique<Event>(Event{
-      .type = type,
-      .tpl = notifyTpl,
-      .notify = notify,
-      .context = const_cast<void*>(context),
-      .group = {},
-      .createOrder = ++createCounter_});
+  auto created = std::make_unique<Event>(Event{.type = type,
+                                               .tpl = notifyTpl,
+                                               .notify = notify,
+                                               .context = const_cast<void*>(context),
+                                               .group = {},
+                                               .createOrder = ++createCounter_});
   if (group != nullptr) created->group = *group;
   *event = created.get();
   events_.emplace(*event, std::move(created));

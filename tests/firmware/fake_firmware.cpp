@@ -63,8 +63,8 @@ FakeFirmware::~FakeFirmware() {
 void FakeFirmware::InstallImage() {
   loaded_image_.Revision = kLoadedImageRevision;
   loaded_image_.SystemTable = &system_;
-  driver_path_.file = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, {sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH), 0},
-                       kDriverFile};
+  driver_path_.file = {
+      MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, {sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH), 0}, kDriverFile};
   driver_path_.end = {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {sizeof(EFI_DEVICE_PATH_PROTOCOL), 0}};
   loaded_image_.DeviceHandle = volume_.Handle();
   loaded_image_.FilePath = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(&driver_path_);

@@ -6,8 +6,8 @@ FirmwareTest::FirmwareTest()
       start_events_(fake.Events().LiveEvents()) {}
 
 void FirmwareTest::TearDown() {
-  EXPECT_EQ(fake.Pool().LiveBlocks(), start_blocks_) << "pool blocks leaked (" << fake.Pool().LiveBytes()
-                                                     << " bytes live)";
+  EXPECT_EQ(fake.Pool().LiveBlocks(), start_blocks_)
+      << "pool blocks leaked (" << fake.Pool().LiveBytes() << " bytes live)";
   EXPECT_EQ(fake.Pool().LivePages(), start_pages_) << "pages leaked";
   EXPECT_EQ(fake.Events().LiveEvents(), start_events_) << "events left open";
   EXPECT_EQ(fake.Images().LoadedImages(), 0u) << "images loaded and never started or unloaded";

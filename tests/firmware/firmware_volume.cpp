@@ -43,13 +43,12 @@ EFI_STATUS EFIAPI SetInfoThunk(const EFI_FIRMWARE_VOLUME2_PROTOCOL*, const EFI_G
 
 }  // namespace
 
-FakeFirmwareVolume::FakeFirmwareVolume(FakePool& pool, FakeProtocols& protocols)
-    : pool_(pool), protocols_(protocols) {
-  protocol_.protocol = {AttributesThunk, AttributesThunk, ReadFileThunk, ReadSectionThunk, WriteFileThunk,
-                        GetNextFileThunk, 0, nullptr, GetInfoThunk, SetInfoThunk};
+FakeFirmwareVolume::FakeFirmwareVolume(FakePool& pool, FakeProtocols& protocols) : pool_(pool), protocols_(protocols) {
+  protocol_.protocol = {
+      AttributesThunk, AttributesThunk, ReadFileThunk, ReadSectionThunk, WriteFileThunk, GetNextFileThunk, 0,
+      nullptr,         GetInfoThunk,    SetInfoThunk};
   protocol_.owner = this;
-  path_.volume = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP, {sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH), 0},
-                  kVolumeName};
+  path_.volume = {MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP, {sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH), 0}, kVolumeName};
   path_.end[0] = END_DEVICE_PATH_TYPE;
   path_.end[1] = END_ENTIRE_DEVICE_PATH_SUBTYPE;
   path_.end[2] = 4;
@@ -66,9 +65,7 @@ const FakeFirmwareVolume::File* FakeFirmwareVolume::FindFile(const EFI_GUID& nam
   return nullptr;
 }
 
-void FakeFirmwareVolume::AddFile(const EFI_GUID& name, EFI_FV_FILETYPE type) {
-  files_.push_back({name, type, {}});
-}
+void FakeFirmwareVolume::AddFile(const EFI_GUID& name, EFI_FV_FILETYPE type) { files_.push_back({name, type, {}}); }
 
 void FakeFirmwareVolume::AddSection(const EFI_GUID& file, EFI_SECTION_TYPE type, std::vector<UINT8> content) {
   if (!HasFile(file)) AddFile(file, EFI_FV_FILETYPE_DRIVER);
@@ -93,9 +90,8 @@ EFI_STATUS FakeFirmwareVolume::Deliver(ByteSpan data, void** buffer, UINTN* buff
   return truncated ? EFI_WARN_BUFFER_TOO_SMALL : EFI_SUCCESS;
 }
 
-EFI_STATUS FakeFirmwareVolume::ReadFile(const EFI_GUID* name, void** buffer, UINTN* bufferSize,
-                                        EFI_FV_FILETYPE* type, EFI_FV_FILE_ATTRIBUTES* attributes,
-                                        UINT32* authentication) {
+EFI_STATUS FakeFirmwareVolume::ReadFile(const EFI_GUID* name, void** buffer, UINTN* bufferSize, EFI_FV_FILETYPE* type,
+                                        EFI_FV_FILE_ATTRIBUTES* attributes, UINT32* authentication) {
   if (name == nullptr || bufferSize == nullptr || type == nullptr || attributes == nullptr ||
       authentication == nullptr) {
     return EFI_INVALID_PARAMETER;
@@ -118,8 +114,8 @@ EFI_STATUS FakeFirmwareVolume::ReadFile(const EFI_GUID* name, void** buffer, UIN
   return Deliver(contents, buffer, bufferSize);
 }
 
-EFI_STATUS FakeFirmwareVolume::ReadSection(const EFI_GUID* name, EFI_SECTION_TYPE type, UINTN instance,
-                                           void** buffer, UINTN* bufferSize, UINT32* authentication) {
+EFI_STATUS FakeFirmwareVolume::ReadSection(const EFI_GUID* name, EFI_SECTION_TYPE type, UINTN instance, void** buffer,
+                                           UINTN* bufferSize, UINT32* authentication) {
   if (name == nullptr || buffer == nullptr || bufferSize == nullptr || authentication == nullptr) {
     return EFI_INVALID_PARAMETER;
   }

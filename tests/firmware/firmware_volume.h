@@ -35,8 +35,8 @@ class FakeFirmwareVolume {
 
   EFI_STATUS ReadFile(const EFI_GUID* name, void** buffer, UINTN* bufferSize, EFI_FV_FILETYPE* type,
                       EFI_FV_FILE_ATTRIBUTES* attributes, UINT32* authentication);
-  EFI_STATUS ReadSection(const EFI_GUID* name, EFI_SECTION_TYPE type, UINTN instance, void** buffer,
-                         UINTN* bufferSize, UINT32* authentication);
+  EFI_STATUS ReadSection(const EFI_GUID* name, EFI_SECTION_TYPE type, UINTN instance, void** buffer, UINTN* bufferSize,
+                         UINT32* authentication);
 
  private:
   struct Section {

@@ -29,5 +29,4 @@ class FakeFirmwareVolume;
 
 // Adds a freeform-subtype-GUID section to a file of the fake volume,
 // creating the file when it is not there yet.
-void PutFreeformSection(FakeFirmwareVolume& volume, const EFI_GUID& file, const EFI_GUID& subtype,
-                        ByteSpan payload);
+void PutFreeformSection(FakeFirmwareVolume& volume, const EFI_GUID& file, const EFI_GUID& subtype, ByteSpan payload);

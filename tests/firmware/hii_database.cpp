@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
 FakeHiiDatabase* current = nullptr;
@@ -54,10 +53,10 @@ EFI_STATUS EFIAPI GetPackageListHandleThunk(const EFI_HII_DATABASE_PROTOCOL*, EF
 
 FakeHiiDatabase::FakeHiiDatabase(FakeProtocols& protocols) : protocols_(protocols) {
   current = this;
-  protocol_ = {NewPackageListThunk,      RemovePackageListThunk,   UpdatePackageListThunk,
-               ListPackageListsThunk,    ExportPackageListsThunk,  RegisterPackageNotifyThunk,
+  protocol_ = {NewPackageListThunk,          RemovePackageListThunk,   UpdatePackageListThunk,
+               ListPackageListsThunk,        ExportPackageListsThunk,  RegisterPackageNotifyThunk,
                UnregisterPackageNotifyThunk, FindKeyboardLayoutsThunk, GetKeyboardLayoutThunk,
-               SetKeyboardLayoutThunk,   GetPackageListHandleThunk};
+               SetKeyboardLayoutThunk,       GetPackageListHandleThunk};
   IgnoreStatus(protocols_.InstallProtocolInterface(&handle_, &EFI_HII_DATABASE_PROTOCOL_GUID, &protocol_));
 }
 
@@ -147,7 +146,8 @@ EFI_STATUS FakeHiiDatabase::NewPackageList(const EFI_HII_PACKAGE_LIST_HEADER* li
     if (package.type == EFI_HII_PACKAGE_STRINGS && !ParseStringPackage(package.bytes)) return EFI_INVALID_PARAMETER;
   }
   auto& record = records_.emplace_back(std::make_unique<Record>(Record{parsed->guid, driver, {}, {}}));
-  for (const HiiPackage& package : parsed->packages) Add(*record, package, record.get(), EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  for (const HiiPackage& package : parsed->packages)
+    Add(*record, package, record.get(), EFI_HII_DATABASE_NOTIFY_NEW_PACK);
   *handle = record.get();
   return EFI_SUCCESS;
 }
@@ -176,8 +176,7 @@ EFI_STATUS FakeHiiDatabase::UpdatePackageList(EFI_HII_HANDLE handle, const EFI_H
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeHiiDatabase::ListPackageLists(UINT8 type, const EFI_GUID* guid, UINTN* length,
-                                             EFI_HII_HANDLE* handles) {
+EFI_STATUS FakeHiiDatabase::ListPackageLists(UINT8 type, const EFI_GUID* guid, UINTN* length, EFI_HII_HANDLE* handles) {
   if (length == nullptr || (*length != 0 && handles == nullptr)) return EFI_INVALID_PARAMETER;
   if ((type == EFI_HII_PACKAGE_TYPE_GUID) != (guid != nullptr)) return EFI_INVALID_PARAMETER;
   std::vector<EFI_HII_HANDLE> found;

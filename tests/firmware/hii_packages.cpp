@@ -82,7 +82,8 @@ std::optional<HiiPackageList> ParsePackageList(ByteSpan bytes) {
     if (length < kPackageHeaderSize) return std::nullopt;
     auto package = whole->Take(length);
     if (!package) return std::nullopt;
-    if (HiiPackageType(*packageHeader) == EFI_HII_PACKAGE_END) return whole->AtEnd() ? std::optional(list) : std::nullopt;
+    if (HiiPackageType(*packageHeader) == EFI_HII_PACKAGE_END)
+      return whole->AtEnd() ? std::optional(list) : std::nullopt;
     list.packages.push_back({HiiPackageType(*packageHeader), {package->begin(), package->end()}});
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 #include "tests/firmware/hii_string.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 namespace {
 

@@ -106,19 +106,27 @@ ifr::Bytes Join(std::initializer_list<ifr::Bytes> parts) {
 
 ifr::Bytes Sized(UINT64 v, UINT8 size) {
   switch (size & kNumericSizeMask) {
-    case 0: return {static_cast<UINT8>(v)};
-    case 1: return Le16(static_cast<UINT16>(v));
-    case 2: return ifr::Le32(static_cast<UINT32>(v));
-    default: return ifr::Le64(v);
+    case 0:
+      return {static_cast<UINT8>(v)};
+    case 1:
+      return Le16(static_cast<UINT16>(v));
+    case 2:
+      return ifr::Le32(static_cast<UINT32>(v));
+    default:
+      return ifr::Le64(v);
   }
 }
 
 UINT8 ValueTypeSize(IfrValueType type) {
   switch (type) {
-    case IfrValueType::Uint16: return 1;
-    case IfrValueType::Uint32: return 2;
-    case IfrValueType::Uint64: return 3;
-    default: return 0;
+    case IfrValueType::Uint16:
+      return 1;
+    case IfrValueType::Uint32:
+      return 2;
+    case IfrValueType::Uint64:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -141,8 +149,8 @@ IfrBuilder& IfrBuilder::Emit(IfrOpcode opcode, const ifr::Bytes& operands, bool 
 }
 
 IfrBuilder& IfrBuilder::Question(IfrOpcode opcode, const QuestionSpec& q, const ifr::Bytes& rest, bool scope) {
-  ifr::Bytes header = Join({Le16(q.prompt), Le16(q.help), Le16(q.questionId), Le16(q.varStoreId), Le16(q.varOffset),
-                       {q.flags}});
+  ifr::Bytes header =
+      Join({Le16(q.prompt), Le16(q.help), Le16(q.questionId), Le16(q.varStoreId), Le16(q.varOffset), {q.flags}});
   return Emit(opcode, Join({header, rest}), scope);
 }
 
@@ -265,7 +273,7 @@ IfrBuilder& IfrBuilder::Raw(const ifr::Bytes& bytes) {
 ifr::Bytes IfrBuilder::FormsPackage() const {
   const UINTN length = sizeof(EFI_HII_PACKAGE_HEADER) + bytes_.size();
   ifr::Bytes package = {static_cast<UINT8>(length), static_cast<UINT8>(length >> 8), static_cast<UINT8>(length >> 16),
-                   EFI_HII_PACKAGE_FORMS};
+                        EFI_HII_PACKAGE_FORMS};
   Append(package, bytes_);
   return package;
 }

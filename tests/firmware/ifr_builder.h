@@ -81,8 +81,7 @@ class IfrBuilder {
   IfrBuilder& Text(EFI_STRING_ID prompt, EFI_STRING_ID help = 0, EFI_STRING_ID textTwo = 0);
   IfrBuilder& Ref(const QuestionSpec& q, EFI_FORM_ID formId);
   IfrBuilder& VarStore(const EFI_GUID& guid, EFI_VARSTORE_ID id, UINT16 size, const char* name);
-  IfrBuilder& VarStoreEfi(const EFI_GUID& guid, EFI_VARSTORE_ID id, UINT32 attributes, UINT16 size,
-                          const char* name);
+  IfrBuilder& VarStoreEfi(const EFI_GUID& guid, EFI_VARSTORE_ID id, UINT32 attributes, UINT16 size, const char* name);
 
   // Questions that open a scope; close them with End().
   IfrBuilder& OneOf(const QuestionSpec& q, UINT8 size = 0);

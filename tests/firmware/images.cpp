@@ -10,8 +10,8 @@ FakeImages* current = nullptr;
 
 constexpr UINT32 kLoadedImageRevision = 0x1000;
 
-EFI_STATUS EFIAPI LoadImageThunk(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PATH_PROTOCOL* path,
-                                 void* source, UINTN size, EFI_HANDLE* image) {
+EFI_STATUS EFIAPI LoadImageThunk(BOOLEAN bootPolicy, EFI_HANDLE parent, EFI_DEVICE_PATH_PROTOCOL* path, void* source,
+                                 UINTN size, EFI_HANDLE* image) {
   return current->LoadImage(bootPolicy != FALSE, parent, path, source, size, image);
 }
 EFI_STATUS EFIAPI StartImageThunk(EFI_HANDLE image, UINTN* exitDataSize, CHAR16** exitData) {
@@ -60,8 +60,7 @@ FakeImages::Loaded* FakeImages::FindLoaded(EFI_HANDLE image) {
 }
 
 void FakeImages::Forget(Loaded* image) {
-  IgnoreStatus(protocols_.UninstallProtocolInterface(image->handle, &EFI_LOADED_IMAGE_PROTOCOL_GUID,
-                                                     &image->protocol));
+  IgnoreStatus(protocols_.UninstallProtocolInterface(image->handle, &EFI_LOADED_IMAGE_PROTOCOL_GUID, &image->protocol));
   std::erase_if(loaded_, [image](const auto& owned) { return owned.get() == image; });
 }
 
@@ -72,9 +71,8 @@ EFI_STATUS FakeImages::LoadImage(bool bootPolicy, EFI_HANDLE parent, const EFI_D
   }
   std::vector<UINT8> pathBytes;
   if (auto bytes = DevicePathBytes(path)) pathBytes.assign(bytes->begin(), bytes->end());
-  const Script* script = source != nullptr
-                             ? FindScript(ByteSpan(static_cast<const UINT8*>(source), sourceSize), true)
-                             : FindScript(pathBytes, false);
+  const Script* script = source != nullptr ? FindScript(ByteSpan(static_cast<const UINT8*>(source), sourceSize), true)
+                                           : FindScript(pathBytes, false);
   const EFI_STATUS status =
       script == nullptr ? (source != nullptr ? EFI_LOAD_ERROR : EFI_NOT_FOUND) : script->loadStatus;
   loads_.push_back({bootPolicy, pathBytes, status});
@@ -85,12 +83,12 @@ EFI_STATUS FakeImages::LoadImage(bool bootPolicy, EFI_HANDLE parent, const EFI_D
   loaded->protocol.Revision = kLoadedImageRevision;
   loaded->protocol.ParentHandle = parent;
   loaded->protocol.SystemTable = &system_;
-  loaded->protocol.FilePath = loaded->path.empty() ? nullptr
-                                                   : reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(loaded->path.data());
+  loaded->protocol.FilePath =
+      loaded->path.empty() ? nullptr : reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(loaded->path.data());
   loaded->protocol.ImageCodeType = EfiLoaderCode;
   loaded->protocol.ImageDataType = EfiLoaderData;
-  IgnoreStatus(protocols_.InstallProtocolInterface(&loaded->handle, &EFI_LOADED_IMAGE_PROTOCOL_GUID,
-                                                   &loaded->protocol));
+  IgnoreStatus(
+      protocols_.InstallProtocolInterface(&loaded->handle, &EFI_LOADED_IMAGE_PROTOCOL_GUID, &loaded->protocol));
   *image = loaded->handle;
   return status;
 }

@@ -29,15 +29,11 @@ EFI_STATUS EFIAPI AllocatePagesThunk(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE mem
                                      EFI_PHYSICAL_ADDRESS* memory) {
   return current->AllocatePages(type, memoryType, pages, memory);
 }
-EFI_STATUS EFIAPI FreePagesThunk(EFI_PHYSICAL_ADDRESS memory, UINTN pages) {
-  return current->FreePages(memory, pages);
-}
+EFI_STATUS EFIAPI FreePagesThunk(EFI_PHYSICAL_ADDRESS memory, UINTN pages) { return current->FreePages(memory, pages); }
 
 }  // namespace
 
-FakePool::FakePool(FaultLog& faults, const FakeEvents& events) : faults_(faults), events_(events) {
-  current = this;
-}
+FakePool::FakePool(FaultLog& faults, const FakeEvents& events) : faults_(faults), events_(events) { current = this; }
 
 // Whatever the code under test leaked is released here, after the fixture
 // has counted it, so that one leak does not cascade into sanitizer reports.
@@ -141,7 +137,8 @@ EFI_STATUS FakePool::AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memor
 EFI_STATUS FakePool::FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN pages) {
   auto found = pages_.find(memory);
   if (found == pages_.end() || found->second != pages) {
-    faults_.Record("FreePages of " + Hex(memory) + " (" + std::to_string(pages) + " pages) which is not a live page range");
+    faults_.Record("FreePages of " + Hex(memory) + " (" + std::to_string(pages) +
+                   " pages) which is not a live page range");
     return found == pages_.end() ? EFI_NOT_FOUND : EFI_INVALID_PARAMETER;
   }
   pages_.erase(found);

@@ -68,13 +68,17 @@ std::vector<EFI_HANDLE> FakeProtocols::Search(EFI_LOCATE_SEARCH_TYPE type, const
       for (const auto& handle : handles_) found.push_back(handle.get());
       break;
     case ByProtocol:
-      if (protocol == nullptr) status = EFI_INVALID_PARAMETER;
-      else found = HandlesWith(*protocol);
+      if (protocol == nullptr)
+        status = EFI_INVALID_PARAMETER;
+      else
+        found = HandlesWith(*protocol);
       break;
     case ByRegisterNotify: {
       Registration* registration = FindRegistration(key);
-      if (registration == nullptr) status = EFI_INVALID_PARAMETER;
-      else if (!registration->fresh.empty()) found.push_back(registration->fresh.front());
+      if (registration == nullptr)
+        status = EFI_INVALID_PARAMETER;
+      else if (!registration->fresh.empty())
+        found.push_back(registration->fresh.front());
       break;
     }
     default:
@@ -152,7 +156,8 @@ EFI_STATUS FakeProtocols::LocateDevicePath(const EFI_GUID* protocol, EFI_DEVICE_
   EFI_HANDLE best = nullptr;
   UINTN bestLength = 0;
   for (EFI_HANDLE handle : HandlesWith(*protocol)) {
-    auto* candidatePath = static_cast<const EFI_DEVICE_PATH_PROTOCOL*>(Interface(handle, EFI_DEVICE_PATH_PROTOCOL_GUID));
+    auto* candidatePath =
+        static_cast<const EFI_DEVICE_PATH_PROTOCOL*>(Interface(handle, EFI_DEVICE_PATH_PROTOCOL_GUID));
     auto candidate = DevicePathBytes(candidatePath);
     if (!candidate) continue;
     const UINTN length = candidate->size() - kEndNodeLength;

@@ -1,12 +1,11 @@
 #include "tests/firmware/protocols.h"
 
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
-#include "tests/firmware/device_path_walk.h"
-
 #include "platform/uefi/device_path.h"
+#include "tests/firmware/device_path_walk.h"
 
 namespace {
 
@@ -20,16 +19,14 @@ Pairs TakePairs(va_list args) {
   return pairs;
 }
 
-EFI_STATUS EFIAPI InstallThunk(EFI_HANDLE* handle, const EFI_GUID* protocol, EFI_INTERFACE_TYPE type,
-                               void* interface) {
+EFI_STATUS EFIAPI InstallThunk(EFI_HANDLE* handle, const EFI_GUID* protocol, EFI_INTERFACE_TYPE type, void* interface) {
   if (type != EFI_NATIVE_INTERFACE) return EFI_INVALID_PARAMETER;
   return current->InstallProtocolInterface(handle, protocol, interface);
 }
 EFI_STATUS EFIAPI UninstallThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void* interface) {
   return current->UninstallProtocolInterface(handle, protocol, interface);
 }
-EFI_STATUS EFIAPI ReinstallThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void* oldInterface,
-                                 void* newInterface) {
+EFI_STATUS EFIAPI ReinstallThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void* oldInterface, void* newInterface) {
   return current->ReinstallProtocolInterface(handle, protocol, oldInterface, newInterface);
 }
 EFI_STATUS EFIAPI InstallMultipleThunk(EFI_HANDLE* handle, ...) {
@@ -49,8 +46,8 @@ EFI_STATUS EFIAPI UninstallMultipleThunk(EFI_HANDLE handle, ...) {
 EFI_STATUS EFIAPI HandleProtocolThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface) {
   return current->HandleProtocol(handle, protocol, interface);
 }
-EFI_STATUS EFIAPI OpenProtocolThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface,
-                                    EFI_HANDLE agent, EFI_HANDLE controller, UINT32 attributes) {
+EFI_STATUS EFIAPI OpenProtocolThunk(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface, EFI_HANDLE agent,
+                                    EFI_HANDLE controller, UINT32 attributes) {
   return current->OpenProtocol(handle, protocol, interface, agent, controller, attributes);
 }
 EFI_STATUS EFIAPI CloseProtocolThunk(EFI_HANDLE handle, const EFI_GUID* protocol, EFI_HANDLE agent,
@@ -67,8 +64,8 @@ EFI_STATUS EFIAPI ProtocolsPerHandleThunk(EFI_HANDLE handle, EFI_GUID*** protoco
 EFI_STATUS EFIAPI RegisterNotifyThunk(const EFI_GUID* protocol, EFI_EVENT event, void** registration) {
   return current->RegisterProtocolNotify(protocol, event, registration);
 }
-EFI_STATUS EFIAPI LocateHandleThunk(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* key,
-                                    UINTN* size, EFI_HANDLE* buffer) {
+EFI_STATUS EFIAPI LocateHandleThunk(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* key, UINTN* size,
+                                    EFI_HANDLE* buffer) {
   return current->LocateHandle(type, protocol, key, size, buffer);
 }
 EFI_STATUS EFIAPI LocateHandleBufferThunk(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* key,
@@ -78,8 +75,7 @@ EFI_STATUS EFIAPI LocateHandleBufferThunk(EFI_LOCATE_SEARCH_TYPE type, const EFI
 EFI_STATUS EFIAPI LocateProtocolThunk(const EFI_GUID* protocol, void* registration, void** interface) {
   return current->LocateProtocol(protocol, registration, interface);
 }
-EFI_STATUS EFIAPI LocateDevicePathThunk(const EFI_GUID* protocol, EFI_DEVICE_PATH_PROTOCOL** path,
-                                        EFI_HANDLE* device) {
+EFI_STATUS EFIAPI LocateDevicePathThunk(const EFI_GUID* protocol, EFI_DEVICE_PATH_PROTOCOL** path, EFI_HANDLE* device) {
   return current->LocateDevicePath(protocol, path, device);
 }
 EFI_STATUS EFIAPI ConnectThunk(EFI_HANDLE controller, EFI_HANDLE*, EFI_DEVICE_PATH_PROTOCOL*, BOOLEAN recursive) {
@@ -174,8 +170,7 @@ void FakeProtocols::ForgetHandleIfEmpty(Handle* handle) {
   std::erase_if(handles_, [handle](const auto& owned) { return owned.get() == handle; });
 }
 
-EFI_STATUS FakeProtocols::InstallProtocolInterface(EFI_HANDLE* handle, const EFI_GUID* protocol,
-                                                   void* interface) {
+EFI_STATUS FakeProtocols::InstallProtocolInterface(EFI_HANDLE* handle, const EFI_GUID* protocol, void* interface) {
   if (handle == nullptr || protocol == nullptr) return EFI_INVALID_PARAMETER;
   Handle* target = nullptr;
   if (*handle != nullptr) {
@@ -191,8 +186,7 @@ EFI_STATUS FakeProtocols::InstallProtocolInterface(EFI_HANDLE* handle, const EFI
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeProtocols::UninstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* protocol,
-                                                     void* interface) {
+EFI_STATUS FakeProtocols::UninstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* protocol, void* interface) {
   if (protocol == nullptr) return EFI_INVALID_PARAMETER;
   Handle* target = FindHandle(handle);
   if (target == nullptr) return EFI_INVALID_PARAMETER;
@@ -207,8 +201,8 @@ EFI_STATUS FakeProtocols::UninstallProtocolInterface(EFI_HANDLE handle, const EF
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeProtocols::ReinstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* protocol,
-                                                     void* oldInterface, void* newInterface) {
+EFI_STATUS FakeProtocols::ReinstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* protocol, void* oldInterface,
+                                                     void* newInterface) {
   if (protocol == nullptr) return EFI_INVALID_PARAMETER;
   Handle* target = FindHandle(handle);
   if (target == nullptr) return EFI_INVALID_PARAMETER;
@@ -294,8 +288,8 @@ EFI_STATUS FakeProtocols::CheckOpenConflicts(Installed& installed, EFI_HANDLE ag
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeProtocols::OpenProtocol(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface,
-                                       EFI_HANDLE agent, EFI_HANDLE controller, UINT32 attributes) {
+EFI_STATUS FakeProtocols::OpenProtocol(EFI_HANDLE handle, const EFI_GUID* protocol, void** interface, EFI_HANDLE agent,
+                                       EFI_HANDLE controller, UINT32 attributes) {
   if (protocol == nullptr || !IsValidOpenAttribute(attributes)) return EFI_INVALID_PARAMETER;
   if (interface == nullptr && attributes != EFI_OPEN_PROTOCOL_TEST_PROTOCOL) return EFI_INVALID_PARAMETER;
   Handle* target = FindHandle(handle);

@@ -61,6 +61,7 @@ EFI_STATUS FakeRuntime::SetTime(const EFI_TIME* time) {
 
 void FakeRuntime::ResetSystem(EFI_RESET_TYPE type, EFI_STATUS status, UINTN dataSize, const void* data) {
   const auto* bytes = static_cast<const UINT8*>(data);
-  resets_.push_back({type, status, data == nullptr ? std::vector<UINT8>{} : std::vector<UINT8>(bytes, bytes + dataSize)});
+  resets_.push_back(
+      {type, status, data == nullptr ? std::vector<UINT8>{} : std::vector<UINT8>(bytes, bytes + dataSize)});
   variables_.SetResetPending();
 }

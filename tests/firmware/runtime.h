@@ -44,8 +44,17 @@ class FakeRuntime {
 
  private:
   FakeVariables& variables_;
-  EFI_TIME time_{.Year = 2026, .Month = 12, .Day = 29, .Hour = 12, .Minute = 0, .Second = 0, .Pad1 = 0,
-                 .Nanosecond = 0, .TimeZone = 0x07FF, .Daylight = 0, .Pad2 = 0};
+  EFI_TIME time_{.Year = 2026,
+                 .Month = 12,
+                 .Day = 29,
+                 .Hour = 12,
+                 .Minute = 0,
+                 .Second = 0,
+                 .Pad1 = 0,
+                 .Nanosecond = 0,
+                 .TimeZone = 0x07FF,
+                 .Daylight = 0,
+                 .Pad2 = 0};
   EFI_STATUS clock_status_ = EFI_SUCCESS;
   std::vector<Reset> resets_;
 };

@@ -40,9 +40,10 @@ bool KeyMatches(const EFI_KEY_DATA& registered, const EFI_KEY_DATA& pressed) {
 FakeTextInput::FakeTextInput(FakeProtocols& protocols, FakeEvents& events) : events_(events) {
   current = this;
   simple_ = {SimpleResetThunk, ReadKeyStrokeThunk, nullptr};
-  extended_ = {ExResetThunk, ReadKeyStrokeExThunk, nullptr, SetStateThunk, RegisterKeyNotifyThunk,
-               UnregisterKeyNotifyThunk};
-  IgnoreStatus(events_.CreateEvent(EVT_NOTIFY_WAIT, TPL_NOTIFY, WaitForKeyNotify, nullptr, nullptr, &simple_.WaitForKey));
+  extended_ = {ExResetThunk,  ReadKeyStrokeExThunk,   nullptr,
+               SetStateThunk, RegisterKeyNotifyThunk, UnregisterKeyNotifyThunk};
+  IgnoreStatus(
+      events_.CreateEvent(EVT_NOTIFY_WAIT, TPL_NOTIFY, WaitForKeyNotify, nullptr, nullptr, &simple_.WaitForKey));
   IgnoreStatus(
       events_.CreateEvent(EVT_NOTIFY_WAIT, TPL_NOTIFY, WaitForKeyNotify, nullptr, nullptr, &extended_.WaitForKeyEx));
   IgnoreStatus(protocols.InstallProtocolInterface(&handle_, &EFI_SIMPLE_TEXT_INPUT_PROTOCOL_GUID, &simple_));

@@ -44,8 +44,8 @@ EFI_STATUS EFIAPI EnableCursorThunk(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self, BOOLE
 }  // namespace
 
 FakeTextOutput::FakeTextOutput(FakeProtocols& protocols) {
-  protocol_.protocol = {ResetThunk,       OutputStringThunk, TestStringThunk, QueryModeThunk,    SetModeThunk,
-                        SetAttributeThunk, ClearScreenThunk, SetCursorThunk,  EnableCursorThunk, &mode_};
+  protocol_.protocol = {ResetThunk,        OutputStringThunk, TestStringThunk, QueryModeThunk,    SetModeThunk,
+                        SetAttributeThunk, ClearScreenThunk,  SetCursorThunk,  EnableCursorThunk, &mode_};
   protocol_.owner = this;
   mode_.MaxMode = static_cast<INT32>(std::size(kModes));
   mode_.Attribute = kStartAttribute;

@@ -36,8 +36,7 @@ void FakeVariables::Install(EFI_RUNTIME_SERVICES& services) {
   services.SetVariable = SetVariableThunk;
 }
 
-std::vector<FakeVariables::Variable>::iterator FakeVariables::Locate(std::u16string_view name,
-                                                                     const EFI_GUID& guid) {
+std::vector<FakeVariables::Variable>::iterator FakeVariables::Locate(std::u16string_view name, const EFI_GUID& guid) {
   return std::ranges::find_if(variables_, [&](const Variable& v) { return v.guid == guid && v.name == name; });
 }
 
@@ -52,8 +51,7 @@ std::optional<std::vector<UINT8>> FakeVariables::Data(std::u16string_view name, 
   return found->data;
 }
 
-void FakeVariables::Put(std::u16string_view name, const EFI_GUID& guid, std::vector<UINT8> data,
-                        UINT32 attributes) {
+void FakeVariables::Put(std::u16string_view name, const EFI_GUID& guid, std::vector<UINT8> data, UINT32 attributes) {
   auto found = Locate(name, guid);
   if (found != variables_.end()) {
     found->attributes = attributes;
@@ -63,8 +61,8 @@ void FakeVariables::Put(std::u16string_view name, const EFI_GUID& guid, std::vec
   variables_.push_back({std::u16string(name), guid, attributes, std::move(data)});
 }
 
-EFI_STATUS FakeVariables::GetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32* attributes,
-                                      UINTN* dataSize, void* data) {
+EFI_STATUS FakeVariables::GetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32* attributes, UINTN* dataSize,
+                                      void* data) {
   if (name == nullptr || guid == nullptr || dataSize == nullptr) return EFI_INVALID_PARAMETER;
   if (name[0] == 0) return EFI_NOT_FOUND;
   auto found = Locate(name, *guid);
@@ -112,8 +110,8 @@ bool FakeVariables::TakeWriteFailure() {
   return --fail_countdown_ == 0;
 }
 
-EFI_STATUS FakeVariables::SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 attributes,
-                                      UINTN dataSize, const void* data) {
+EFI_STATUS FakeVariables::SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 attributes, UINTN dataSize,
+                                      const void* data) {
   if (name == nullptr || name[0] == 0 || guid == nullptr) return EFI_INVALID_PARAMETER;
   if (dataSize != 0 && data == nullptr) return EFI_INVALID_PARAMETER;
   // Authenticated and other writes are not modelled: refuse them loudly.

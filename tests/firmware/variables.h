@@ -43,11 +43,9 @@ class FakeVariables {
   // After a reset request nothing reaches the store any more on real hardware.
   void SetResetPending() { reset_pending_ = true; }
 
-  EFI_STATUS GetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32* attributes, UINTN* dataSize,
-                         void* data);
+  EFI_STATUS GetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32* attributes, UINTN* dataSize, void* data);
   EFI_STATUS GetNextVariableName(UINTN* nameSize, CHAR16* name, EFI_GUID* guid);
-  EFI_STATUS SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 attributes, UINTN dataSize,
-                         const void* data);
+  EFI_STATUS SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 attributes, UINTN dataSize, const void* data);
 
  private:
   std::vector<Variable>::iterator Locate(std::u16string_view name, const EFI_GUID& guid);

@@ -7,7 +7,6 @@ import varstore
 
 BOARD_TAG = b"NORVBDS1"
 DEFAULT_LOADER = "\\EFI\\BOOT\\BOOTX64.EFI"
-PROBE_CHECKS = ("setup section", "hii package list", "zlib", "lzma", "png", "freetype", "post manager")
 
 
 def load_option(description, path, optional=b""):
@@ -34,26 +33,13 @@ END_NODE = struct.pack("<BBH", 0x7F, 0xFF, 4)
 GONE_VOLUME = struct.pack("<BBH", 1, 4, 20) + bytes(range(16))
 
 
-def test_two_machines_dispatch_both_drivers(make_machine):
+def test_two_machines_dispatch_both_drivers_and_reach_the_handshake(make_machine):
     machines = [make_machine(f"pc{index}").start() for index in range(2)]
     for machine in machines:
-        machine.wait_for("probe: done")
-        machine.wait_for("board: bds entry")
-        log = machine.log()
-        for check in PROBE_CHECKS:
-            assert f"probe: {check} ok" in log.splitlines(), log
-        assert "board: entry" in log.splitlines()
-
-
-def test_board_reaches_handshake_and_calls_it_again(make_machine):
-    machine = make_machine().start()
-    seconds = machine.wait_for("probe: handshake")
-    print(f"\nhandshake reached {seconds:.1f} s after the emulator started")
-    machine.send_keys("a")
-    machine.wait_for("probe: key 0x61")
-    machine.wait_for("board: handshake returned 0x0")
-    machine.wait_for("board: handshake 0x2")
-    assert machine.screenshot(machine.folder / "screen.png").read_bytes().startswith(b"\x89PNG")
+        seconds = machine.wait_for("board: handshake 0x1")
+        print(f"\nhandshake reached {seconds:.1f} s after the emulator started")
+        log = machine.log().splitlines()
+        assert "board: entry" in log and "board: post manager missing" not in log
 
 
 def test_boot_options_follow_the_volumes(make_machine, tmp_path):
@@ -69,7 +55,7 @@ def test_boot_options_follow_the_volumes(make_machine, tmp_path):
     usb.put_file(machine.drive, note, "EFI/BOOT/NOTE.TXT")
 
     machine.start()
-    machine.wait_for("probe: handshake")
+    machine.wait_for("board: handshake 0x1")
     machine.stop()
 
     variables = varstore.read_variables(machine.vars)

@@ -24,8 +24,8 @@ class BootLaunchTest : public BootTest {
   void AddPartition(std::vector<UINT8> path) {
     paths_.push_back(std::make_unique<std::vector<UINT8>>(std::move(path)));
     EFI_HANDLE handle = nullptr;
-    IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_DEVICE_PATH_PROTOCOL_GUID,
-                                                           paths_.back()->data()));
+    IgnoreStatus(
+        fake.Protocols().InstallProtocolInterface(&handle, &EFI_DEVICE_PATH_PROTOCOL_GUID, paths_.back()->data()));
     IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_BLOCK_IO_PROTOCOL_GUID, &blockIo_));
   }
   EFI_BLOCK_IO_MEDIA media_{1, FALSE, TRUE, TRUE, FALSE, FALSE, 512, 0, 0};
@@ -45,8 +45,8 @@ TEST_F(BootLaunchTest, RunsTheFirstActiveOptionOfTheOrderWithItsOptionalDataAndR
   UINTN starts = 0;
   fake.Images().AddImage(path1, [&](EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
     ++starts;
-    auto* loaded = static_cast<EFI_LOADED_IMAGE_PROTOCOL*>(
-        fake.Protocols().Interface(image, EFI_LOADED_IMAGE_PROTOCOL_GUID));
+    auto* loaded =
+        static_cast<EFI_LOADED_IMAGE_PROTOCOL*>(fake.Protocols().Interface(image, EFI_LOADED_IMAGE_PROTOCOL_GUID));
     seen.assign(static_cast<const char*>(loaded->LoadOptions), loaded->LoadOptionsSize);
     EXPECT_TRUE(fake.Variables().Data(u"BootCurrent", EFI_GLOBAL_VARIABLE));
     return EFI_SUCCESS;
@@ -81,8 +81,7 @@ TEST_F(BootLaunchTest, ExpandsAShortFormPathToItsPartition) {
   UINTN starts = 0;
   fake.Images().AddImage(full, [&](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return ++starts, EFI_SUCCESS; });
   const auto shortForm = PathOf({HardDriveNode(1, 0x5A), FileNode(u"\\EFI\\debian\\grubx64.efi")});
-  EXPECT_EQ(LaunchBootDevicePath(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(shortForm.data()), nullptr, 0,
-                                 true),
+  EXPECT_EQ(LaunchBootDevicePath(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(shortForm.data()), nullptr, 0, true),
             EFI_SUCCESS);
   EXPECT_EQ(starts, 1u);
 }
@@ -90,8 +89,8 @@ TEST_F(BootLaunchTest, ExpandsAShortFormPathToItsPartition) {
 TEST_F(BootLaunchTest, AVanishedPartitionLoadsNothing) {
   AddPartition(PathOf({kPci, HardDriveNode(1, 0x11)}));
   const auto shortForm = PathOf({HardDriveNode(1, 0x5A), FileNode(u"\\x.efi")});
-  EXPECT_TRUE(EFI_ERROR(LaunchBootDevicePath(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(shortForm.data()),
-                                             nullptr, 0, true)));
+  EXPECT_TRUE(EFI_ERROR(
+      LaunchBootDevicePath(reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(shortForm.data()), nullptr, 0, true)));
   EXPECT_TRUE(fake.Images().Loads().empty());
 }
 

@@ -25,10 +25,13 @@ const std::vector<UINT8> kEnd(std::begin(kEndDevicePathNode), std::end(kEndDevic
 
 TEST(DevicePathSizeTest, CountsUpToTheEndOrTheFirstBadNode) {
   EXPECT_EQ(DevicePathSizeIn(kEnd), 4u);
-  EXPECT_EQ(DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), Node(HARDWARE_DEVICE_PATH, HW_PCI_DP, 6), kEnd})), 22u);
+  EXPECT_EQ(
+      DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), Node(HARDWARE_DEVICE_PATH, HW_PCI_DP, 6), kEnd})),
+      22u);
   EXPECT_EQ(DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), Node(0, 0, 8)})), 12u);             // type 0
   EXPECT_EQ(DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), {0x01, 0x01, 0x00, 0x00}})), 12u);  // length 0
-  EXPECT_EQ(DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), {0x01, 0x01, 0x40, 0x00}})), 12u);  // past the end
+  EXPECT_EQ(DevicePathSizeIn(Path({Node(ACPI_DEVICE_PATH, ACPI_DP, 12), {0x01, 0x01, 0x40, 0x00}})),
+            12u);  // past the end
   EXPECT_EQ(GetDevicePathSize(nullptr), 0u);
 }
 

@@ -13,7 +13,20 @@ using namespace ifr;
 using O = IfrOpcode;
 constexpr UINT64 kOnes = ~UINT64{0};
 
-enum Text : EFI_STRING_ID { kHello = 1, kWorld, kHex, kDecimal, kTrueText, kYes, kList, kComma, kMixed, kPattern, kLl, kAz };
+enum Text : EFI_STRING_ID {
+  kHello = 1,
+  kWorld,
+  kHex,
+  kDecimal,
+  kTrueText,
+  kYes,
+  kList,
+  kComma,
+  kMixed,
+  kPattern,
+  kLl,
+  kAz
+};
 
 struct Row {
   const char* name;
@@ -24,7 +37,9 @@ struct Row {
   const char16_t* text = nullptr;  // the expected text of a STRING result
 };
 
-Row Bool(const char* name, Expr e, bool value) { return {name, std::move(e), EFI_SUCCESS, HiiValueType::Boolean, value}; }
+Row Bool(const char* name, Expr e, bool value) {
+  return {name, std::move(e), EFI_SUCCESS, HiiValueType::Boolean, value};
+}
 Row Num(const char* name, Expr e, HiiValueType t, UINT64 n) { return {name, std::move(e), EFI_SUCCESS, t, n}; }
 Row Str(const char* name, Expr e, const char16_t* text) {
   return {name, std::move(e), EFI_SUCCESS, HiiValueType::String, 0, text};
@@ -154,10 +169,18 @@ class ExpressionTest : public FormsModelTest, public ::testing::WithParamInterfa
     AddControl(page, ControlType::Rule, 7, At(rule7)).Condition = AddressOf(At(rule7 + sizeof(IfrRule)));
     AddControl(page, ControlType::Rule, 9, At(rule9)).Condition = AddressOf(At(rule9 + sizeof(IfrRule)));
     SetVariable(1, {5, 0, 0x34, 0x12});
-    for (auto [id, text] : std::initializer_list<std::pair<Text, const char16_t*>>{
-             {kHello, u"Hello"}, {kWorld, u"World"}, {kHex, u"0x1F"}, {kDecimal, u"31"}, {kTrueText, u"true"},
-             {kYes, u"yes"}, {kList, u"a,b,c"}, {kComma, u","}, {kMixed, u"AbC"}, {kPattern, u"H*o"},
-             {kLl, u"ll"}, {kAz, u"az"}}) {
+    for (auto [id, text] : std::initializer_list<std::pair<Text, const char16_t*>>{{kHello, u"Hello"},
+                                                                                   {kWorld, u"World"},
+                                                                                   {kHex, u"0x1F"},
+                                                                                   {kDecimal, u"31"},
+                                                                                   {kTrueText, u"true"},
+                                                                                   {kYes, u"yes"},
+                                                                                   {kList, u"a,b,c"},
+                                                                                   {kComma, u","},
+                                                                                   {kMixed, u"AbC"},
+                                                                                   {kPattern, u"H*o"},
+                                                                                   {kLl, u"ll"},
+                                                                                   {kAz, u"az"}}) {
       SetString(id, text);
     }
     ControlRecord control = pages_[page].controls[0];

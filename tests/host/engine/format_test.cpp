@@ -1,9 +1,9 @@
+#include "engine/format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/format.h"
 
 namespace {
 

@@ -93,8 +93,7 @@ struct ModelSources {
     return *s != 0 && (*p == u'?' || *p == *s) && Glob(s + 1, p + 1);
   }
   static BOOLEAN EFIAPI MetaiMatch(EFI_UNICODE_COLLATION_PROTOCOL*, CHAR16* s, CHAR16* p) { return Glob(s, p); }
-  static inline EFI_UNICODE_COLLATION_PROTOCOL collation{nullptr, MetaiMatch, Lower, Upper, nullptr, nullptr,
-                                                         nullptr};
+  static inline EFI_UNICODE_COLLATION_PROTOCOL collation{nullptr, MetaiMatch, Lower, Upper, nullptr, nullptr, nullptr};
   static EFI_UNICODE_COLLATION_PROTOCOL* Collation() { return M().withCollation_ ? &collation : nullptr; }
   static const UINT8* SpecialRow(const EFI_GUID& guid) {
     for (const auto& [g, row] : M().specialRows_) {
@@ -110,10 +109,9 @@ void FormsModelTest::SetUp() {
   bootServices_.FreePool = ModelSources::FreePool;
   bootServices_.LocateProtocol = ModelSources::LocateProtocol;
   LibraryServices.BootServices = &bootServices_;
-  Forms = {ModelSources::PageRecordAt, ModelSources::PageControl,  ModelSources::FormSetGuid,
-           ModelSources::Variable,     ModelSources::VariableBytes, ModelSources::BytesFrom,
-           ModelSources::GetString,    ModelSources::NewString,     ModelSources::DevicePathText,
-           ModelSources::Collation,    ModelSources::SpecialRow,    nullptr};
+  Forms = {ModelSources::PageRecordAt,   ModelSources::PageControl, ModelSources::FormSetGuid, ModelSources::Variable,
+           ModelSources::VariableBytes,  ModelSources::BytesFrom,   ModelSources::GetString,   ModelSources::NewString,
+           ModelSources::DevicePathText, ModelSources::Collation,   ModelSources::SpecialRow,  nullptr};
 }
 
 void FormsModelTest::TearDown() {

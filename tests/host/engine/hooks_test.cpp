@@ -1,9 +1,9 @@
+#include "engine/hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "engine/hooks.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ static_assert(HookTableIsWellFormed(kTable));
 
 constexpr HookRow kWrongKind[] = {{.id = HookId::MapKeyToAction, .functions = kAB}};
 static_assert(!HookTableIsWellFormed(kWrongKind));
-constexpr HookRow kTwice[] = {{.id = HookId::BeforeBoot, .functions = kAB}, {.id = HookId::BeforeBoot, .functions = kAB}};
+constexpr HookRow kTwice[] = {{.id = HookId::BeforeBoot, .functions = kAB},
+                              {.id = HookId::BeforeBoot, .functions = kAB}};
 static_assert(!HookTableIsWellFormed(kTwice));
 
 struct ActionCase {
@@ -69,10 +70,10 @@ TEST_P(HookDispatchTest, RunsTheRowOrElseTheDefaultOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HookDispatchTest,
-                         ::testing::Values(ActionCase{HookId::PostScreenLogo, "ab"},   // in order
-                                           ActionCase{HookId::SetupEntry, "b"},        // empty first, then the rest
-                                           ActionCase{HookId::BeforeBoot, "D"},        // absent: the default, once
-                                           ActionCase{HookId::Spare27, ""}));          // present and empty: nothing
+                         ::testing::Values(ActionCase{HookId::PostScreenLogo, "ab"},  // in order
+                                           ActionCase{HookId::SetupEntry, "b"},       // empty first, then the rest
+                                           ActionCase{HookId::BeforeBoot, "D"},       // absent: the default, once
+                                           ActionCase{HookId::Spare27, ""}));         // present and empty: nothing
 
 TEST(HookResultTest, ArgumentsAndResultsFollowTheDispatchRules) {
   Trace.clear();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/text_codes.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,9 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EscapeCase{u"\x1B[1;37;44mText", 9, {.first = 1, .second = 37, .last = 44}},
                       EscapeCase{u"\x1B[mText", 2, kUntouched},
                       EscapeCase{u"\x1B[0;30;40;1m", 0, {.first = 0, .second = 30, .last = 0xEE}},  // no "m" in eight
-                      EscapeCase{u"\x1B[1;37", 0, {.first = 1, .second = 0xEE, .last = 0xEE}},       // ends early
-                      EscapeCase{u"[1;37;44m", 0, kUntouched},
-                      EscapeCase{u"\x1B(1m", 0, kUntouched}));
+                      EscapeCase{u"\x1B[1;37", 0, {.first = 1, .second = 0xEE, .last = 0xEE}},      // ends early
+                      EscapeCase{u"[1;37;44m", 0, kUntouched}, EscapeCase{u"\x1B(1m", 0, kUntouched}));
 
 TEST(StringToNumberTest, ReadsEachBase) {
   EXPECT_EQ(StringToNumber(u"1234x5", 10), 1234);

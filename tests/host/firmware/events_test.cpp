@@ -24,8 +24,7 @@ class EventsTest : public FirmwareTest {
 
   EFI_EVENT Create(UINT32 type, EFI_TPL tpl, Note* note, const EFI_GUID* group = nullptr) {
     EFI_EVENT event = nullptr;
-    EXPECT_EQ(fake.BootServices()->CreateEventEx(type, tpl, note ? Record : nullptr, note, group, &event),
-              EFI_SUCCESS);
+    EXPECT_EQ(fake.BootServices()->CreateEventEx(type, tpl, note ? Record : nullptr, note, group, &event), EFI_SUCCESS);
     created.push_back(event);
     return event;
   }
@@ -132,7 +131,8 @@ TEST_F(EventsTest, WaitNotifyRunsOnEveryCheckUntilItSignals) {
   ASSERT_EQ(fake.BootServices()->CreateEvent(
                 EVT_NOTIFY_WAIT, TPL_NOTIFY,
                 [](EFI_EVENT self, void* context) {
-                  if (++static_cast<Poll*>(context)->calls == 3) IgnoreStatus(LibraryServices.BootServices->SignalEvent(self));
+                  if (++static_cast<Poll*>(context)->calls == 3)
+                    IgnoreStatus(LibraryServices.BootServices->SignalEvent(self));
                 },
                 &poll, &event),
             EFI_SUCCESS);
@@ -161,8 +161,8 @@ TEST_F(EventsTest, StrictAboutPriorityAndEventHandles) {
   ASSERT_EQ(fake.BootServices()->CreateEvent(0, 0, nullptr, nullptr, &closed), EFI_SUCCESS);
   ASSERT_EQ(fake.BootServices()->CloseEvent(closed), EFI_SUCCESS);
   EXPECT_EQ(fake.BootServices()->CloseEvent(closed), EFI_INVALID_PARAMETER);
-  EXPECT_THAT(fake.Faults().Take(), ElementsAre(HasSubstr("RaiseTPL to 8 from 16"), HasSubstr("RestoreTPL to 16 from 8"),
-                                                HasSubstr("CloseEvent")));
+  EXPECT_THAT(fake.Faults().Take(), ElementsAre(HasSubstr("RaiseTPL to 8 from 16"),
+                                                HasSubstr("RestoreTPL to 16 from 8"), HasSubstr("CloseEvent")));
 }
 
 }  // namespace

@@ -30,9 +30,8 @@ class HiiTest : public FirmwareTest {
     return text;
   }
 
-  EFI_HII_DATABASE_PROTOCOL* database =
-      static_cast<EFI_HII_DATABASE_PROTOCOL*>(fake.Protocols().Interface(fake.HiiDatabase().Handle(),
-                                                                         EFI_HII_DATABASE_PROTOCOL_GUID));
+  EFI_HII_DATABASE_PROTOCOL* database = static_cast<EFI_HII_DATABASE_PROTOCOL*>(
+      fake.Protocols().Interface(fake.HiiDatabase().Handle(), EFI_HII_DATABASE_PROTOCOL_GUID));
   const EFI_HII_STRING_PROTOCOL* strings = [this] {
     void* found = nullptr;
     IgnoreStatus(fake.BootServices()->LocateProtocol(&EFI_HII_STRING_PROTOCOL_GUID, nullptr, &found));
@@ -79,8 +78,8 @@ TEST_F(HiiTest, ParsesSkip1AndMultiStringBlocksAndRejectsUnknownOnes) {
     body.insert(body.end(), blocks.begin(), blocks.end());
     return HiiPackageListBuilder(kList).Package(EFI_HII_PACKAGE_STRINGS, body).Build();
   };
-  EFI_HII_HANDLE list = Register(package({EFI_HII_SIBT_SKIP1, 2, EFI_HII_SIBT_STRINGS_UCS2, 2, 0, 'A', 0, 0, 0, 'B',
-                                          0, 0, 0, EFI_HII_SIBT_END}));
+  EFI_HII_HANDLE list = Register(
+      package({EFI_HII_SIBT_SKIP1, 2, EFI_HII_SIBT_STRINGS_UCS2, 2, 0, 'A', 0, 0, 0, 'B', 0, 0, 0, EFI_HII_SIBT_END}));
   Get(list, "en", 2, EFI_NOT_FOUND);
   EXPECT_EQ(Get(list, "en", 3), u"A");
   EXPECT_EQ(Get(list, "en", 4), u"B");
@@ -133,9 +132,9 @@ TEST_F(HiiTest, NotifiesFormsPackagesAsTheyComeAndGo) {
   const std::vector<UINT8> ifr = {0x0E, 0x02};
   EFI_HII_HANDLE list = Register(HiiPackageListBuilder(kList).Strings("en", {{1, u"x"}}).Forms(ifr).Build());
   const std::vector<UINT8> update = HiiPackageListBuilder(kList).Forms(ifr).Build();
-  ASSERT_EQ(database->UpdatePackageList(database, list,
-                                        reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(update.data())),
-            EFI_SUCCESS);
+  ASSERT_EQ(
+      database->UpdatePackageList(database, list, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(update.data())),
+      EFI_SUCCESS);
   ASSERT_EQ(database->RemovePackageList(database, list), EFI_SUCCESS);
   EXPECT_THAT(events, ElementsAre(Seen{EFI_HII_PACKAGE_FORMS, EFI_HII_DATABASE_NOTIFY_NEW_PACK},
                                   Seen{EFI_HII_PACKAGE_FORMS, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK},

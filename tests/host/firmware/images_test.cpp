@@ -22,8 +22,8 @@ TEST_F(ImagesTest, TheDriverFindsItsOwnFileThroughItsLoadedImage) {
   ASSERT_NE(image, nullptr);
   auto* node = reinterpret_cast<const MEDIA_FW_VOL_FILEPATH_DEVICE_PATH*>(image->FilePath);
   ASSERT_EQ(node->SubType, MEDIA_PIWG_FW_FILE_DP);
-  auto* volume = HandleProtocolOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(image->DeviceHandle,
-                                                                 EFI_FIRMWARE_VOLUME2_PROTOCOL_GUID);
+  auto* volume =
+      HandleProtocolOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(image->DeviceHandle, EFI_FIRMWARE_VOLUME2_PROTOCOL_GUID);
   ASSERT_NE(volume, nullptr);
 
   PoolPtr<UINT8> section;
@@ -58,20 +58,19 @@ TEST_F(ImagesTest, ReadFileGivesTheSectionsWithTheirHeaders) {
   fake.Volume().AddSection(FakeFirmware::kDriverFile, EFI_SECTION_RAW, {9});
   const std::vector<UINT8> expected = {9, 0, 0, EFI_SECTION_RAW, 1, 2, 3, 4, 5, 0, 0, 0,
                                        5, 0, 0, EFI_SECTION_RAW, 9, 0, 0, 0};
-  auto* volume = HandleProtocolOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(fake.Volume().Handle(),
-                                                                 EFI_FIRMWARE_VOLUME2_PROTOCOL_GUID);
+  auto* volume =
+      HandleProtocolOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(fake.Volume().Handle(), EFI_FIRMWARE_VOLUME2_PROTOCOL_GUID);
   UINTN size = 0;
   EFI_FV_FILETYPE type = 0;
   EFI_FV_FILE_ATTRIBUTES attributes = 0;
   UINT32 authentication = 0;
-  ASSERT_EQ(volume->ReadFile(volume, &FakeFirmware::kDriverFile, nullptr, &size, &type, &attributes,
-                             &authentication),
+  ASSERT_EQ(volume->ReadFile(volume, &FakeFirmware::kDriverFile, nullptr, &size, &type, &attributes, &authentication),
             EFI_SUCCESS);
   EXPECT_EQ(size, expected.size());
   EXPECT_EQ(type, EFI_FV_FILETYPE_DRIVER);
   PoolPtr<UINT8> contents;
-  ASSERT_EQ(volume->ReadFile(volume, &FakeFirmware::kDriverFile, reinterpret_cast<void**>(contents.OutParam()),
-                             &size, &type, &attributes, &authentication),
+  ASSERT_EQ(volume->ReadFile(volume, &FakeFirmware::kDriverFile, reinterpret_cast<void**>(contents.OutParam()), &size,
+                             &type, &attributes, &authentication),
             EFI_SUCCESS);
   EXPECT_EQ(std::vector<UINT8>(contents.Get(), contents.Get() + size), expected);
 }
@@ -81,7 +80,9 @@ TEST_F(ImagesTest, LoadAndStartRunTheScriptedEntryThenUnloadIt) {
     EFI_DEVICE_PATH_PROTOCOL vendor;
     UINT32 id;
     EFI_DEVICE_PATH_PROTOCOL end;
-  } path{{MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP, {8, 0}}, 0x1234, {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}}};
+  } path{{MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP, {8, 0}},
+         0x1234,
+         {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {4, 0}}};
   const auto* bytes = reinterpret_cast<const UINT8*>(&path);
   EFI_HANDLE started = nullptr;
   fake.Images().AddImage(std::vector<UINT8>(bytes, bytes + sizeof(path)), [&](EFI_HANDLE image, EFI_SYSTEM_TABLE* st) {
@@ -101,8 +102,8 @@ TEST_F(ImagesTest, LoadAndStartRunTheScriptedEntryThenUnloadIt) {
   EXPECT_EQ(fake.BootServices()->StartImage(image, nullptr, nullptr), EFI_INVALID_PARAMETER);
 
   path.id = 0x9999;
-  EXPECT_EQ(fake.BootServices()->LoadImage(FALSE, fake.ImageHandle(), reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(&path),
-                                           nullptr, 0, &image),
+  EXPECT_EQ(fake.BootServices()->LoadImage(FALSE, fake.ImageHandle(),
+                                           reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(&path), nullptr, 0, &image),
             EFI_NOT_FOUND);
   ASSERT_EQ(fake.Images().Loads().size(), 2u);
   EXPECT_TRUE(fake.Images().Loads()[0].bootPolicy);

@@ -30,8 +30,7 @@ TEST_F(PoolTest, FailsExactlyTheNthAllocationOfPoolOrPages) {
   EFI_PHYSICAL_ADDRESS page = 0;
   ASSERT_EQ(fake.BootServices()->AllocatePool(EfiBootServicesData, 1, &blocks[0]), EFI_SUCCESS);
   ASSERT_EQ(fake.BootServices()->AllocatePool(EfiBootServicesData, 1, &blocks[1]), EFI_SUCCESS);
-  EXPECT_EQ(fake.BootServices()->AllocatePages(AllocateAnyPages, EfiBootServicesData, 1, &page),
-            EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(fake.BootServices()->AllocatePages(AllocateAnyPages, EfiBootServicesData, 1, &page), EFI_OUT_OF_RESOURCES);
   ASSERT_EQ(fake.BootServices()->AllocatePages(AllocateAnyPages, EfiBootServicesData, 2, &page), EFI_SUCCESS);
   EXPECT_EQ(page % 4096, 0u);
   EXPECT_EQ(fake.Pool().LivePages(), 2u);
@@ -46,7 +45,8 @@ TEST_F(PoolTest, FreeingAnUnknownOrFreedBlockIsAFault) {
   EXPECT_EQ(fake.BootServices()->FreePool(block), EFI_INVALID_PARAMETER);
   int local = 0;
   EXPECT_EQ(fake.BootServices()->FreePool(&local), EFI_INVALID_PARAMETER);
-  EXPECT_THAT(fake.Faults().Take(), ElementsAre(HasSubstr("not a live pool block"), HasSubstr("not a live pool block")));
+  EXPECT_THAT(fake.Faults().Take(),
+              ElementsAre(HasSubstr("not a live pool block"), HasSubstr("not a live pool block")));
 }
 
 TEST_F(PoolTest, RefusesBadArgumentsAndPoolAboveNotifyLevel) {
@@ -55,8 +55,7 @@ TEST_F(PoolTest, RefusesBadArgumentsAndPoolAboveNotifyLevel) {
   EXPECT_EQ(fake.BootServices()->AllocatePool(EfiBootServicesData, 4, nullptr), EFI_INVALID_PARAMETER);
   EFI_PHYSICAL_ADDRESS page = 0;
   EXPECT_EQ(fake.BootServices()->FreePages(0x1000, 1), EFI_NOT_FOUND);
-  EXPECT_EQ(fake.BootServices()->AllocatePages(AllocateAnyPages, EfiBootServicesData, 0, &page),
-            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(fake.BootServices()->AllocatePages(AllocateAnyPages, EfiBootServicesData, 0, &page), EFI_INVALID_PARAMETER);
   const EFI_TPL old = fake.BootServices()->RaiseTPL(TPL_HIGH_LEVEL);
   ASSERT_EQ(fake.BootServices()->AllocatePool(EfiBootServicesData, 4, &block), EFI_SUCCESS);
   fake.BootServices()->RestoreTPL(old);

@@ -132,8 +132,7 @@ TEST_F(ProtocolsTest, OpenByDriverGuardsTheProtocol) {
 
   PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> entries;
   UINTN count = 0;
-  ASSERT_EQ(fake.BootServices()->OpenProtocolInformation(controller, &kAlpha, entries.OutParam(), &count),
-            EFI_SUCCESS);
+  ASSERT_EQ(fake.BootServices()->OpenProtocolInformation(controller, &kAlpha, entries.OutParam(), &count), EFI_SUCCESS);
   ASSERT_EQ(count, 2u);
   EXPECT_EQ(entries.Get()[0].AgentHandle, driver);
   EXPECT_EQ(entries.Get()[0].Attributes, EFI_OPEN_PROTOCOL_BY_DRIVER);
@@ -163,22 +162,22 @@ TEST_F(ProtocolsTest, LocateDevicePathTakesTheLongestWholeNodePrefix) {
     EFI_DEVICE_PATH_PROTOCOL end;
   };
   OneNodePath rootPath{{ACPI_DEVICE_PATH, ACPI_DP, {8, 0}, 0x0A03}, kEnd};
-  TwoNodePath devicePath{{ACPI_DEVICE_PATH, ACPI_DP, {8, 0}, 0x0A03}, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {8, 0}, 0x1F},
-                         kEnd};
-  TwoNodePath target{{ACPI_DEVICE_PATH, ACPI_DP, {8, 0}, 0x0A03}, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {8, 0}, 0x1F},
-                     kEnd};
+  TwoNodePath devicePath{
+      {ACPI_DEVICE_PATH, ACPI_DP, {8, 0}, 0x0A03}, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {8, 0}, 0x1F}, kEnd};
+  TwoNodePath target{
+      {ACPI_DEVICE_PATH, ACPI_DP, {8, 0}, 0x0A03}, {HARDWARE_DEVICE_PATH, HW_PCI_DP, {8, 0}, 0x1F}, kEnd};
   EFI_HANDLE root = nullptr;
   EFI_HANDLE device = nullptr;
   ASSERT_EQ(fake.BootServices()->InstallMultipleProtocolInterfaces(&root, &EFI_DEVICE_PATH_PROTOCOL_GUID, &rootPath,
                                                                    &kAlpha, &one, nullptr),
             EFI_SUCCESS);
-  ASSERT_EQ(fake.BootServices()->InstallMultipleProtocolInterfaces(&device, &EFI_DEVICE_PATH_PROTOCOL_GUID,
-                                                                   &devicePath, &kAlpha, &two, nullptr),
+  ASSERT_EQ(fake.BootServices()->InstallMultipleProtocolInterfaces(&device, &EFI_DEVICE_PATH_PROTOCOL_GUID, &devicePath,
+                                                                   &kAlpha, &two, nullptr),
             EFI_SUCCESS);
   // The same path on a new handle is refused.
   EFI_HANDLE duplicate = nullptr;
-  EXPECT_EQ(fake.BootServices()->InstallMultipleProtocolInterfaces(&duplicate, &EFI_DEVICE_PATH_PROTOCOL_GUID,
-                                                                   &target, nullptr),
+  EXPECT_EQ(fake.BootServices()->InstallMultipleProtocolInterfaces(&duplicate, &EFI_DEVICE_PATH_PROTOCOL_GUID, &target,
+                                                                   nullptr),
             EFI_ALREADY_STARTED);
   auto* remaining = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(&target);
   EFI_HANDLE found = nullptr;
@@ -201,8 +200,8 @@ TEST_F(ProtocolsTest, ConfigurationTableGrowsShrinksAndSignalsItsGroup) {
   } count;
   ScopedEvent event;
   ASSERT_EQ(fake.BootServices()->CreateEventEx(
-                EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void* c) { ++static_cast<Count*>(c)->signals; },
-                &count, &kTable, event.OutParam()),
+                EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void* c) { ++static_cast<Count*>(c)->signals; }, &count,
+                &kTable, event.OutParam()),
             EFI_SUCCESS);
   const UINTN start = fake.SystemTable()->NumberOfTableEntries;
   ASSERT_EQ(fake.BootServices()->InstallConfigurationTable(&kTable, &one), EFI_SUCCESS);

@@ -25,19 +25,15 @@ TEST_F(VariablesTest, GetVariableSizeRules) {
   UINT8 buffer[3] = {};
   UINTN size = 2;
   UINT32 attributes = 0;
-  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, &attributes, &size, buffer),
-            EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, &attributes, &size, buffer), EFI_BUFFER_TOO_SMALL);
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(buffer[0], 0);
   ASSERT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, &attributes, &size, buffer), EFI_SUCCESS);
   EXPECT_EQ(attributes, kNvBs);
   EXPECT_EQ(buffer[2], 3);
-  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, nullptr, &size, nullptr),
-            EFI_INVALID_PARAMETER);
-  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &EFI_GLOBAL_VARIABLE, nullptr, &size, buffer),
-            EFI_NOT_FOUND);
-  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, nullptr, nullptr, buffer),
-            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, nullptr, &size, nullptr), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &EFI_GLOBAL_VARIABLE, nullptr, &size, buffer), EFI_NOT_FOUND);
+  EXPECT_EQ(fake.RuntimeServices()->GetVariable(u"Setup", &kVendor, nullptr, nullptr, buffer), EFI_INVALID_PARAMETER);
 }
 
 struct SetCase {

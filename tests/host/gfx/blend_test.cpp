@@ -1,8 +1,9 @@
-#include <cmath>
+#include "gfx/blend.h"
 
 #include <gtest/gtest.h>
 
-#include "gfx/blend.h"
+#include <cmath>
+
 #include "gfx/pixel.h"
 
 namespace gfx {

@@ -1,6 +1,7 @@
+#include "gfx/blur.h"
+
 #include <gtest/gtest.h>
 
-#include "gfx/blur.h"
 #include "gfx/canvas.h"
 #include "tests/host/gfx/pixels.h"
 
@@ -18,8 +19,8 @@ Mask Square() {
 
 TEST(Blur, FourStylesOnASquare) {
   const Mask shape = Square();
-  const BlurFilter filters[] = {{3, BlurStyle::kNormal}, {3, BlurStyle::kSolid}, {3, BlurStyle::kOuter},
-                                {3, BlurStyle::kInner}};
+  const BlurFilter filters[] = {
+      {3, BlurStyle::kNormal}, {3, BlurStyle::kSolid}, {3, BlurStyle::kOuter}, {3, BlurStyle::kInner}};
   auto normal = ApplyBlur(shape, filters[0]);
   auto solid = ApplyBlur(shape, filters[1]);
   auto outer = ApplyBlur(shape, filters[2]);
@@ -34,13 +35,13 @@ TEST(Blur, FourStylesOnASquare) {
   EXPECT_GT(centre, edge);
   EXPECT_GT(edge, halo);
   EXPECT_GT(halo, 0);
-  EXPECT_EQ(normal->At(0, 7), 0);  // beyond the reach
+  EXPECT_EQ(normal->At(0, 7), 0);                  // beyond the reach
   EXPECT_EQ(normal->At(4, 7), normal->At(11, 7));  // symmetric
   EXPECT_EQ(normal->At(7, 4), normal->At(4, 7));
 
-  EXPECT_EQ(solid->At(7, 7), 255);  // the shape itself stays solid
+  EXPECT_EQ(solid->At(7, 7), 255);   // the shape itself stays solid
   EXPECT_EQ(solid->At(4, 7), halo);  // with the glow around it
-  EXPECT_EQ(outer->At(7, 7), 0);    // nothing inside the shape
+  EXPECT_EQ(outer->At(7, 7), 0);     // nothing inside the shape
   EXPECT_EQ(outer->At(4, 7), halo);
   EXPECT_EQ(inner->At(7, 7), centre);  // only inside
   EXPECT_EQ(inner->At(4, 7), 0);

@@ -78,7 +78,7 @@ TEST(Clip, RotatedRectangleClipsLikeItsPath) {
   canvas.Rotate(-45, 4, 4);
   canvas.DrawPaint(White());
   EXPECT_EQ(bitmap.At(4, 4), kWhite);
-  EXPECT_EQ(bitmap.At(2, 2), 0u);  // the square's corner turned away
+  EXPECT_EQ(bitmap.At(2, 2), 0u);      // the square's corner turned away
   EXPECT_EQ(bitmap.At(4, 2), kWhite);  // towards a tip of the diamond
 }
 

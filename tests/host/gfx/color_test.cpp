@@ -55,17 +55,16 @@ TEST(ColorMatrix, IdentityLeavesPixelsAndGreyscaleWeighsChannels) {
   const ColorMatrix grey({0.299f, 0.587f, 0.114f, 0, 0,  //
                           0.299f, 0.587f, 0.114f, 0, 0,  //
                           0.299f, 0.587f, 0.114f, 0, 0,  //
-                          0, 0, 0, 1, 0});
+                          0,      0,      0,      1, 0});
   EXPECT_FALSE(grey.IsIdentity());
   struct Row {
     Pixel in, out;
   };
   const Row rows[] = {
-      {0xFFFF0000, 0xFF4C4C4C},  // 0.299 * 255 = 76.2
-      {0xFF00FF00, 0xFF969696},  // 0.587 * 255 = 149.7
-      {0xFF0000FF, 0xFF1D1D1D},  // 0.114 * 255 = 29.1
-      {0xFFFFFFFF, 0xFFFFFFFF},
-      {0x80800000, 0x80262626},  // half-transparent full red: grey 76, premultiplied 38
+      {0xFFFF0000, 0xFF4C4C4C},                            // 0.299 * 255 = 76.2
+      {0xFF00FF00, 0xFF969696},                            // 0.587 * 255 = 149.7
+      {0xFF0000FF, 0xFF1D1D1D},                            // 0.114 * 255 = 29.1
+      {0xFFFFFFFF, 0xFFFFFFFF}, {0x80800000, 0x80262626},  // half-transparent full red: grey 76, premultiplied 38
   };
   for (const Row& row : rows) EXPECT_EQ(grey.Apply(row.in), row.out) << std::hex << row.in;
 }

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "gfx/canvas.h"
 #include "tests/host/gfx/pixels.h"
@@ -115,7 +115,7 @@ TEST(Shapes, RoundedRectangleCutsCornersOnly) {
   Canvas canvas(bitmap);
   canvas.DrawRoundRect({0, 0, 12, 10}, 4, 4, Solid(kWhite, true));
   EXPECT_EQ(AlphaOf(bitmap.At(0, 0)), 0u);  // the corner is outside the arc
-  EXPECT_EQ(bitmap.At(6, 0), kWhite);        // edges between corners are full
+  EXPECT_EQ(bitmap.At(6, 0), kWhite);       // edges between corners are full
   EXPECT_EQ(bitmap.At(0, 5), kWhite);
   EXPECT_EQ(bitmap.At(6, 5), kWhite);
   const uint32_t arc = AlphaOf(bitmap.At(1, 1));
@@ -130,7 +130,7 @@ TEST(Shapes, RoundedRectangleCutsCornersOnly) {
   Canvas frame_canvas(frame);
   frame_canvas.DrawRoundRect({1, 1, 11, 9}, 3, 3, Stroke(kWhite, 2, true));
   EXPECT_EQ(AlphaOf(frame.At(6, 5)), 0u);  // a stroke leaves the inside empty
-  EXPECT_EQ(frame.At(6, 0), kWhite);  // centred on the edge: one pixel out, one in
+  EXPECT_EQ(frame.At(6, 0), kWhite);       // centred on the edge: one pixel out, one in
   EXPECT_EQ(frame.At(6, 1), kWhite);
   EXPECT_EQ(AlphaOf(frame.At(6, 2)), 0u);
 }

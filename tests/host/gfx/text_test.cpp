@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "gfx/canvas.h"
 #include "gfx/freetype_host.h"
@@ -117,7 +117,7 @@ TEST_F(Text, DrawnTextSitsOnItsBaselineInsideItsAdvance) {
       top = std::min(top, y), bottom = std::max(bottom, y);
     }
   }
-  EXPECT_EQ(bottom, 19);                 // "H" stands on the baseline
+  EXPECT_EQ(bottom, 19);                     // "H" stands on the baseline
   EXPECT_GT(top, 20 + metrics->ascent - 1);  // and not above the ascent
   EXPECT_GE(left, 5);
   EXPECT_LT(right, 5 + width);
@@ -162,7 +162,7 @@ TEST_F(Text, GlowDrawsBlurredCoverage) {
     if (sharp.At(x, 14) == 0xFFFFFFFFu) stem = x;
   }
   ASSERT_GE(stem, 0);
-  EXPECT_EQ(AlphaOf(glow.At(stem, 14)), 0u);  // outer glow: nothing on the ink
+  EXPECT_EQ(AlphaOf(glow.At(stem, 14)), 0u);      // outer glow: nothing on the ink
   EXPECT_GT(AlphaOf(glow.At(stem - 2, 14)), 0u);  // light around it
   EXPECT_EQ(AlphaOf(sharp.At(stem - 3, 14)), 0u);
 }

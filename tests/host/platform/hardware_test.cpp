@@ -27,8 +27,8 @@ TEST_F(HardwareTest, ModelRecordsScriptsAndCountsWithTheClock) {
   EXPECT_EQ(ReadTimeStampCounter() - before, 2'000'000u);
   EXPECT_EQ(IoRead32(0xCFC), 0xFFFFFFFFu);
   EXPECT_EQ(ReadMsr(0x10), 0u);
-  EXPECT_THAT(fake.Faults().Take(), ::testing::ElementsAre(::testing::HasSubstr("port 0xcfc"),
-                                                           ::testing::HasSubstr("MSR 0x10")));
+  EXPECT_THAT(fake.Faults().Take(),
+              ::testing::ElementsAre(::testing::HasSubstr("port 0xcfc"), ::testing::HasSubstr("MSR 0x10")));
 }
 
 }  // namespace

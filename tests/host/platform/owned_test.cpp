@@ -65,8 +65,7 @@ TEST_F(OwnedTest, HandleBufferFindsInstalledHandlesAndIsEmptyOtherwise) {
   int interface = 0;
   EFI_HANDLE first = nullptr;
   EFI_HANDLE second = nullptr;
-  ASSERT_EQ(BootServices().InstallProtocolInterface(&first, &kProtocol, EFI_NATIVE_INTERFACE, &interface),
-            EFI_SUCCESS);
+  ASSERT_EQ(BootServices().InstallProtocolInterface(&first, &kProtocol, EFI_NATIVE_INTERFACE, &interface), EFI_SUCCESS);
   ASSERT_EQ(BootServices().InstallProtocolInterface(&second, &kProtocol, EFI_NATIVE_INTERFACE, &interface),
             EFI_SUCCESS);
   HandleBuffer found = HandleBuffer::Locate(kProtocol);

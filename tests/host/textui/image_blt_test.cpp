@@ -78,7 +78,7 @@ Bytes ThreeByTwo() {
   for (int row = 0; row < 2; ++row) {
     for (int x = 0; x < 3; ++x) {
       const size_t at = 54 + row * 12 + x * 3;
-      file[at] = static_cast<uint8_t>(10 * x + 1);   // blue
+      file[at] = static_cast<uint8_t>(10 * x + 1);     // blue
       file[at + 1] = static_cast<uint8_t>(100 + row);  // green
       file[at + 2] = 200;                              // red
     }
@@ -197,7 +197,8 @@ TEST_F(ImageBlt, JpegInACallerBufferIsCompactedInPlaceAndNeverFreed) {
   std::vector<BltPixel> pixels(112 * 64);
   BltPixel* buffer = pixels.data();
   UINTN size = pixels.size() * 4 - 1, height = 0, width = 0, rowWidth = 0;
-  EXPECT_EQ(ConvertJpegToBlt(file.data(), file.size(), &buffer, &size, &height, &width, &rowWidth), EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(ConvertJpegToBlt(file.data(), file.size(), &buffer, &size, &height, &width, &rowWidth),
+            EFI_BUFFER_TOO_SMALL);
   EXPECT_EQ(size, 112u * 64 * 4);
   ASSERT_EQ(ConvertJpegToBlt(file.data(), file.size(), &buffer, &size, &height, &width, &rowWidth), EFI_SUCCESS);
   EXPECT_EQ(buffer, pixels.data());

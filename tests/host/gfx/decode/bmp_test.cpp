@@ -27,9 +27,9 @@ Bytes TopDown(const Bytes& file) {
   const auto layout = gfx::ReadBmpLayout(picture_tools::View(file));
   const uint64_t rows = layout->height;
   for (uint64_t row = 0; row < rows; ++row) {
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(layout->pixelOffset + row * layout->rowBytes),
-                layout->rowBytes,
-                flipped.begin() + static_cast<std::ptrdiff_t>(layout->pixelOffset + (rows - 1 - row) * layout->rowBytes));
+    std::copy_n(
+        file.begin() + static_cast<std::ptrdiff_t>(layout->pixelOffset + row * layout->rowBytes), layout->rowBytes,
+        flipped.begin() + static_cast<std::ptrdiff_t>(layout->pixelOffset + (rows - 1 - row) * layout->rowBytes));
   }
   Store32(flipped, kHeightField, static_cast<uint32_t>(-static_cast<int32_t>(rows)));
   return flipped;

@@ -79,7 +79,8 @@ TEST_P(PngReference, MatchesImageMagickAndRefusesTruncation) {
 
 INSTANTIATE_TEST_SUITE_P(
     ColourTypes, PngReference,
-    testing::Values(PngCase{"rgb", "PNG24:"}, PngCase{"rgba_16bit", "-alpha set -channel A -fx 0.3+0.7*j/h +channel -depth 16 PNG64:", 1},
+    testing::Values(PngCase{"rgb", "PNG24:"},
+                    PngCase{"rgba_16bit", "-alpha set -channel A -fx 0.3+0.7*j/h +channel -depth 16 PNG64:", 1},
                     PngCase{"palette", "-colors 20 PNG8:"}, PngCase{"grey", "-colorspace Gray -depth 8 PNG:"},
                     PngCase{"interlaced", "-interlace PNG PNG24:"}),
     [](const testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });

@@ -105,8 +105,12 @@ Bytes Build(const Options& o, const Bytes& entropyData) {
     Segment(file, 0xDB, q1);
     for (const Bytes& table : huffman) Segment(file, 0xC4, table);
   }
-  Bytes frame = {8, static_cast<uint8_t>(o.height >> 8), static_cast<uint8_t>(o.height),
-                 static_cast<uint8_t>(o.width >> 8), static_cast<uint8_t>(o.width), o.components};
+  Bytes frame = {8,
+                 static_cast<uint8_t>(o.height >> 8),
+                 static_cast<uint8_t>(o.height),
+                 static_cast<uint8_t>(o.width >> 8),
+                 static_cast<uint8_t>(o.width),
+                 o.components};
   for (uint8_t c = 0; c < o.components; ++c) {
     frame.insert(frame.end(), {static_cast<uint8_t>(c + 1), c == 0 ? o.lumaSampling : uint8_t{0x11},
                                static_cast<uint8_t>(c == 0 ? 0 : 1)});

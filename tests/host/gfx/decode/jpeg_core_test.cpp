@@ -271,7 +271,8 @@ TEST(JpegTransform, InverseDctFollowsTheDefinition) {
                    std::cos((2 * y + 1) * v * std::numbers::pi / 16);
           }
         }
-        worst = std::max(worst, static_cast<int>(std::lround(std::abs(sum / 4 - static_cast<double>(fixed[y * 8 + x])))));
+        worst =
+            std::max(worst, static_cast<int>(std::lround(std::abs(sum / 4 - static_cast<double>(fixed[y * 8 + x])))));
       }
     }
   }

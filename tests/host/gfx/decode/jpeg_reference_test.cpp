@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegReference,
 TEST(JpegReferenceRefusals, ProgressiveGreyscaleAndHorizontalSubsampling) {
   picture_tools::Workspace workspace;
   const std::string ppm = workspace.Path("source.ppm");
-  ASSERT_TRUE(picture_tools::Run(std::string(NORV_CONVERT) + " " + picture_tools::MakeSource(workspace, 32, 32) + " " + ppm));
+  ASSERT_TRUE(
+      picture_tools::Run(std::string(NORV_CONVERT) + " " + picture_tools::MakeSource(workspace, 32, 32) + " " + ppm));
   for (const char* options : {"-progressive", "-grayscale", "-sample 2x1", "-arithmetic"}) {
     const std::string path = workspace.Path("refused.jpg");
     ASSERT_TRUE(picture_tools::Run(std::string(NORV_CJPEG) + " " + options + " -outfile " + path + " " + ppm));

@@ -1,0 +1,97 @@
+#include "gui/compositor.h"
+
+#include "gui/application.h"
+#include "gui/layer.h"
+
+namespace {
+
+constexpr uint32_t kPaintValue = 0;
+constexpr uint32_t kFlushValue = 1;
+constexpr gfx::Pixel kFrameGround = 0xFF000000;  // what no layer covers shows black
+constexpr int32_t kOpaqueAlpha = 255;
+
+[[clang::no_destroy]] constinit CCompositor Compositor;
+
+// Each entry starts from the ground, so translucent layers blend once.
+void FillFrame(gfx::Bitmap& frame, const gfx::IRect& area) {
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    gfx::Pixel* row = &frame.At(area.left, y);
+    for (int32_t x = 0; x < area.Width(); ++x) row[x] = kFrameGround;
+  }
+}
+
+}  // namespace
+
+CCompositor& GetCompositor() { return Compositor; }
+
+bool CCompositor::Bind(CLayer* root) {
+  frame = gfx::Bitmap::Allocate(root->GetWidth(), root->GetHeight());
+  if (!frame) return false;
+  frame_canvas = std::make_unique<gfx::Canvas>(*frame);
+  root_layer = root;
+  dirty = {};
+  dirty.screen = root->GetBounds();
+  CApplication& app = GetApplication();
+  paint_subscription = AddPaintSubscriber(app, this, PaintEvent::kPaint, kPaintValue);
+  flush_subscription = AddPaintSubscriber(app, this, PaintEvent::kFlush, kFlushValue);
+  return true;
+}
+
+void CCompositor::Unbind() {
+  CApplication& app = GetApplication();
+  for (PaintSubscriberEntry& entry : app.paint_subscribers) {
+    if (entry.subscriber == this) entry = {};
+  }
+  frame_canvas.reset();
+  frame.reset();
+  *this = CCompositor{};
+}
+
+void CCompositor::Forget(const CLayer* layer) {
+  if (root_layer == layer) root_layer = nullptr;
+  if (cursor_layer == layer) cursor_layer = nullptr;
+  if (hint_layer == layer) hint_layer = nullptr;
+  if (key_fallback_layer == layer) key_fallback_layer = nullptr;
+}
+
+void CCompositor::OnPaintEvent(PaintEvent event, uint32_t value) {
+  if (event == PaintEvent::kPaint) {
+    if (root_layer != nullptr) root_layer->Render();
+    paint_pending = 0;
+  } else if (event == PaintEvent::kFlush) {
+    Flush();
+  }
+}
+
+void CCompositor::Flush() {
+  if (root_layer != nullptr && frame) {
+    dirty.Separate();
+    for (int32_t i = 0; i < dirty.count; ++i) {
+      const gfx::IRect area = dirty.rects[i].RoundOut().Intersect({0, 0, frame->Width(), frame->Height()});
+      if (area.IsEmpty()) continue;
+      FillFrame(*frame, area);
+      root_layer->Compose(*frame_canvas, dirty.rects[i], kOpaqueAlpha);
+    }
+    BlitDirtyRects(GetScreenBuffer(), dirty.count, dirty.rects.data(), frame->Pixels());
+  }
+  dirty.count = 0;
+  flush_pending = 0;
+}
+
+void InvalidateLayer(CCompositor& compositor, CLayer* layer) {
+  layer->MarkDirty();
+  if (compositor.paint_pending != 0) return;
+  GetApplication().paint_request = 1;
+  compositor.paint_pending = 1;
+}
+
+void AddDirtyRect(CCompositor& compositor, const CLayer* layer) { AddDirtyRect(compositor, layer->GetBounds()); }
+
+void AddDirtyRect(CCompositor& compositor, gfx::Rect area) {
+  if (compositor.root_layer == nullptr) return;
+  if (!area.IntersectWith(compositor.dirty.screen)) return;
+  compositor.dirty.Add(area);
+  if (compositor.flush_pending != 0) return;
+  GetApplication().flush_request = 1;
+  compositor.flush_pending = 1;
+}

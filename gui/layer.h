@@ -1,0 +1,200 @@
+// The node of the retained display tree. A layer holds the tree links, the
+// geometry and the drawing properties, an optional backing store, and relays
+// input, focus, timers and messages to its owner object. A parent holds the
+// only reference of each child, so removing a child destroys it unless a
+// caller holds a LayerRef; a layer that dies takes its subtree and the owner
+// objects with it, and is first forgotten by every service that knew it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/geometry.h"
+#include "gui/backing_store.h"
+#include "gui/object.h"
+
+enum class Alignment : int32_t { kStart = 0, kCentre = 1, kEnd = 2, kFree = 3 };
+
+class CLayer {
+ public:
+  explicit CLayer(CLayer* parent = nullptr);
+  CLayer(const CLayer&) = delete;
+  CLayer& operator=(const CLayer&) = delete;
+
+  void AddRef() { ++references_; }
+  void Release();
+
+  int32_t GetScreenX() const { return screen_x_; }
+  int32_t GetScreenY() const { return screen_y_; }
+  int32_t GetEffectiveAlpha() const;
+  CLayer* GetParent() const { return parent_; }
+  CObject* GetOwner() const { return owner_; }
+  void SetOwner(CObject* owner);
+
+  CLayer* AddChild(CLayer* child);
+  void RemoveChild(CLayer* child);
+  void RaiseChild(CLayer* child);
+  void LowerChild(CLayer* child);
+  void BringToFront();
+  void SendToBack();
+  CLayer* GetFirstChild() const { return first_child_; }
+  CLayer* GetLastChild() const { return last_child_; }
+  CLayer* GetNextSibling() const { return next_; }
+  CLayer* GetPrevSibling() const { return prev_; }
+
+  // Repaint requests: Invalidate repaints the store at the next render;
+  // InvalidateArea recomposes the layer's area at the next flush.
+  void InvalidateArea();
+  void Invalidate();
+  void MarkDirty() { dirty_ = true; }
+  bool IsDirty() const { return dirty_; }
+
+  void Render();
+  // Draws the subtree into `canvas` inside `clip` (screen coordinates).
+  void Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha);
+  void ReleaseBackingStores();
+  bool ReleaseIfOffScreen();
+  LayerBackingStore* GetBackingStore() const { return store_.get(); }
+
+  gfx::Rect GetBounds() const;
+  // The bounds of the layer and of every visible layer below it.
+  gfx::Rect GetSubtreeBounds() const;
+  bool ContainsPoint(int32_t x, int32_t y) const;
+  CLayer* HitTest(int32_t x, int32_t y, bool pointer_only);
+  CLayer* FindById(int32_t id);
+  // True while the layer hangs below `root` (or is it).
+  bool IsInTree(const CLayer* root) const;
+
+  void FitToChildren();
+  void OnChildGeometryChanged(bool relayout);
+
+  void BroadcastMessage(uint32_t code);
+  void DeliverMessage(uint32_t code);
+  void PostMessageUp(uint32_t code);
+  CLayer* FindNextFocusable(CLayer* start);
+  CLayer* FindPrevFocusable(CLayer* start);
+  CLayer* GetFocusProxy() const { return focus_proxy_; }
+  void SetFocusProxy(CLayer* proxy) { focus_proxy_ = proxy; }
+  void UpdateSelection();
+
+  // Relays to the owner; events the owner does not take bubble to the parent.
+  bool OnKey(uint32_t action);
+  void OnFocusIn();
+  void OnFocusOut();
+  void OnTimer(int32_t id);
+  void OnPointerDown(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerUp(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnClick(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerUpOutside(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerActivate(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerDrag(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerHover(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+  void OnPointerLeave(int32_t x, int32_t y, int32_t buttons, CLayer* hit);
+
+  // Properties.
+  int32_t GetId() const { return id_; }
+  void SetId(int32_t id) { id_ = id; }
+  int32_t GetX() const { return x_; }
+  int32_t GetY() const { return y_; }
+  int32_t GetWidth() const { return width_; }
+  int32_t GetHeight() const { return height_; }
+  void SetX(int32_t x);
+  void SetY(int32_t y);
+  void SetWidth(int32_t width);
+  void SetHeight(int32_t height);
+  uint8_t GetAlpha() const { return alpha_; }
+  void SetAlpha(uint8_t alpha);
+  uint32_t GetBackgroundColor() const { return background_; }
+  void SetBackgroundColor(uint32_t color);
+  uint32_t GetForegroundColor() const { return foreground_; }
+  void SetForegroundColor(uint32_t color);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool visible);
+  CLayer* GetAnchor() const { return anchor_; }
+  void SetAnchor(CLayer* anchor);
+  Alignment GetHorizontalAlignment() const { return horizontal_alignment_; }
+  Alignment GetVerticalAlignment() const { return vertical_alignment_; }
+  void SetHorizontalAlignment(Alignment alignment);
+  void SetVerticalAlignment(Alignment alignment);
+
+  // Plain flags and values: stored, with no effect at the time of setting.
+  bool focusable = false;
+  bool forward_keys = false;
+  bool clip_children = false;
+  bool enabled = false;
+  bool accepts_pointer = false;
+  bool needs_repaint = false;
+  bool opaque = false;
+  bool exclude_from_layout = false;
+  bool keep_contents = false;
+  bool auto_size = false;
+  bool auto_width = false;
+  bool auto_height = false;
+  bool tracks_selection = false;
+  bool selected = false;
+  int32_t horizontal_margin = 0;
+  int32_t vertical_margin = 0;
+  int32_t auto_size_padding_a = 0;
+  int32_t auto_size_padding_b = 0;
+  CLayer* selected_layer = nullptr;
+
+ private:
+  ~CLayer();
+  void DestroyLayer();
+  void Unlink(CLayer* child);
+  void LinkLast(CLayer* child);
+  void LinkFirst(CLayer* child);
+  void SetParent(CLayer* parent);
+  void PropagateScreenX();
+  void PropagateScreenY();
+  void ApplyAlignment();
+  void PaintStore();
+  void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
+  void AddSubtreeDirtyRect();
+
+  CLayer* parent_ = nullptr;
+  CLayer* first_child_ = nullptr;
+  CLayer* last_child_ = nullptr;
+  CLayer* next_ = nullptr;
+  CLayer* prev_ = nullptr;
+  bool dirty_ = true;
+  CObject* owner_ = nullptr;
+  std::unique_ptr<LayerBackingStore> store_;
+  int32_t screen_x_ = 0;
+  int32_t screen_y_ = 0;
+  CLayer* focus_proxy_ = nullptr;
+  int32_t id_ = 0;
+  int32_t x_ = 0;
+  int32_t y_ = 0;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  uint8_t alpha_ = 255;
+  uint32_t background_ = 0;
+  uint32_t foreground_ = 0;
+  Alignment horizontal_alignment_ = Alignment::kFree;
+  Alignment vertical_alignment_ = Alignment::kFree;
+  bool visible_ = true;
+  CLayer* anchor_ = nullptr;
+  int32_t references_ = 1;
+};
+
+// A counted hold on a layer for the length of a dispatch: a handler may
+// remove the layer from the tree, and it dies only when the hold ends.
+class LayerRef {
+ public:
+  explicit LayerRef(CLayer* layer) : layer_(layer) {
+    if (layer_ != nullptr) layer_->AddRef();
+  }
+  ~LayerRef() {
+    if (layer_ != nullptr) layer_->Release();
+  }
+  LayerRef(const LayerRef&) = delete;
+  LayerRef& operator=(const LayerRef&) = delete;
+  CLayer* get() const { return layer_; }
+
+ private:
+  CLayer* layer_;
+};
+
+// Called by a dying layer: every service drops its pointers to it.
+void ForgetDyingLayer(CLayer* layer);

@@ -1,0 +1,90 @@
+// Painting into backing stores and composing them into the frame.
+#include "gui/compositor.h"
+#include "gui/layer.h"
+
+namespace {
+
+constexpr int32_t kOpaqueAlpha = 255;
+
+}  // namespace
+
+bool CLayer::ReleaseIfOffScreen() {
+  if (!visible_) {
+    ReleaseBackingStores();
+    return true;
+  }
+  const CLayer* root = GetCompositor().root_layer;
+  if (root == nullptr) return false;
+  const bool off = (screen_x_ < 0 && screen_x_ + width_ < 0) || screen_x_ > root->width_ ||
+                   (screen_y_ < 0 && screen_y_ + height_ < 0) || screen_y_ > root->height_;
+  if (off) ReleaseBackingStores();
+  return off;
+}
+
+void CLayer::ReleaseBackingStores() {
+  if (store_ != nullptr) {
+    dirty_ = true;
+    store_.reset();
+  }
+  for (CLayer* child = first_child_; child != nullptr; child = child->next_) child->ReleaseBackingStores();
+}
+
+void CLayer::Render() {
+  if (ReleaseIfOffScreen()) return;
+  if (dirty_ && needs_repaint) PaintStore();
+  for (CLayer* child = first_child_; child != nullptr; child = child->next_) child->Render();
+}
+
+// Only a layer that paints gets a store; a store that cannot be made leaves
+// the layer drawing nothing.
+void CLayer::PaintStore() {
+  if (store_ == nullptr) {
+    store_ = LayerBackingStore::Create(width_, height_);
+    if (store_ != nullptr) store_->bitmap.SetOpaque(opaque);
+  }
+  if (store_ != nullptr) {
+    if (!keep_contents) store_->bitmap.Erase();
+    gfx::Canvas& canvas = store_->canvas;
+    canvas.Save(gfx::Canvas::kSaveAll);
+    if (background_ != 0) {
+      gfx::Paint fill;
+      fill.color = background_;
+      canvas.DrawPaint(fill);
+    }
+    if (owner_ != nullptr) owner_->Paint(canvas);
+    canvas.Restore();
+  }
+  InvalidateArea();
+  dirty_ = false;
+}
+
+void CLayer::Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha) {
+  if (!visible_) return;
+  const int32_t alpha = parent_alpha * alpha_ / kOpaqueAlpha;
+  canvas.Save(gfx::Canvas::kSaveAll);
+  gfx::Rect area = clip;
+  const bool inside = !clip_children || area.IntersectWith(GetBounds());
+  if (inside) {
+    if (clip_children) canvas.ClipRect(area);
+    if (store_ != nullptr) ComposeStore(canvas, area, alpha);
+    for (CLayer* child = first_child_; child != nullptr; child = child->next_) child->Compose(canvas, area, alpha);
+  }
+  canvas.Restore();
+}
+
+void CLayer::ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha) {
+  gfx::Rect part = GetBounds();
+  if (alpha == 0 || !part.IntersectWith(clip)) return;
+  const gfx::IRect source = part.RoundOut();
+  const gfx::IRect local{source.left - screen_x_, source.top - screen_y_, source.right - screen_x_,
+                         source.bottom - screen_y_};
+  const gfx::Rect destination{static_cast<float>(source.left), static_cast<float>(source.top),
+                              static_cast<float>(source.right), static_cast<float>(source.bottom)};
+  if (alpha == kOpaqueAlpha) {
+    canvas.DrawBitmapRect(store_->bitmap, &local, destination);
+    return;
+  }
+  gfx::Paint fade;
+  fade.color = static_cast<uint32_t>(alpha) << 24;
+  canvas.DrawBitmapRect(store_->bitmap, &local, destination, &fade);
+}
