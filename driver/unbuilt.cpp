@@ -76,10 +76,6 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, U
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
   return EFI_UNSUPPORTED;  // replaced by the form browser
 }
-EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN*, CHAR16*, BOOLEAN, const EFI_GUID*,
-                                  const CHAR16*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo

@@ -137,9 +137,39 @@ ConditionResult ApplyAccessAttribute(const ControlRecord& control, ConditionResu
   return ConditionResult::Shown;
 }
 
+// A standard-map page's control maps its value through the READ, WRITE
+// and default VALUE expressions of its scope each time it is laid out.
+void RunStandardMapExpressions(const ControlRecord& control) {
+  const ByteSpan bytes = PackageBytesFrom(OpcodeOf(control));
+  auto whole = LengthWithScope(bytes);
+  if (!whole) return;
+  const ByteSpan scope = bytes.first(*whole);
+  for (UINTN at = 0; at < scope.size();) {
+    auto op = FrontOpcode(scope.subspan(at));
+    if (!op) return;
+    const IfrOpcode kind = KindOf(*op);
+    const UINT8* behind = op->data() + op->size();
+    EFI_HII_VALUE value{};
+    at += op->size();
+    if (at >= scope.size()) return;
+    if (kind == Read && !EFI_ERROR(EvaluateStandardMapExpression(behind, control, value)) &&
+        value.Type != HiiValueType::MapUndefined) {
+      IgnoreStatus(SetQuestionValue(control.QuestionId, control.PageIndex, value));
+    } else if (kind == Write) {
+      IgnoreStatus(EvaluateStandardMapExpression(behind, control, value));
+    } else if (kind == Default) {
+      auto next = FrontOpcode(scope.subspan(at));
+      if (next && KindOf(*next) == Value && at + next->size() < scope.size()) {
+        IgnoreStatus(EvaluateStandardMapExpression(next->data() + next->size(), control, value));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ConditionResult EvaluateControlCondition(const ControlRecord& control) {
+  if ((control.Flags & kControlStandardMap) != 0) RunStandardMapExpressions(control);
   return ApplyAccessAttribute(control, FromIfr(control));
 }
 

@@ -4,6 +4,7 @@
 // that setup-data controls may carry for users of the first password.
 #pragma once
 
+#include "engine/hii_value.h"
 #include "engine/ifr_records.h"
 
 enum class ConditionResult : UINT8 {
@@ -32,3 +33,13 @@ bool CheckInconsistentIf(const PageRecord& page);
 // Shows the message of the first no-submit-if that holds on any page bound
 // to a form set; true when one was shown, and the save must not go on.
 bool CheckNoSubmitIf();
+
+// Runs a READ, WRITE or VALUE expression of a standard-map page's control;
+// the result's type is 9 when the expression gave up (UNDEFINED) or left
+// nothing.
+EFI_STATUS EvaluateStandardMapExpression(const UINT8* expression, const ControlRecord& control, EFI_HII_VALUE& result);
+// Stores a value into the question's storage (this page first, then the
+// other pages of its package list); success without a write when no such
+// question has storage.
+EFI_STATUS SetQuestionValue(EFI_QUESTION_ID id, UINT32 pageIndex, const EFI_HII_VALUE& value);
+EFI_STATUS FindVariableIndexOfVarStore(EFI_VARSTORE_ID id, const ControlRecord& control, UINT32* index);

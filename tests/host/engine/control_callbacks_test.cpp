@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/callback_state.h"
+#include "engine/form_browser.h"
 #include "engine/forms_sources.h"
 #include "engine/private_values.h"
 #include "engine/strings.h"
@@ -281,6 +282,52 @@ TEST_F(CallbacksTest, ATypedPasswordReachesTheDriverAndIsBlankedEverywhereAfterw
   for (const CHAR16* language : kLanguageCodes) EXPECT_EQ(StringIn(id, language), u"");
   // No copy of it was handed back to the pool unwiped.
   EXPECT_EQ(PoolWatch::leaks, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CallbacksTest, ADriverReadsAndPatchesItsVarStoreThroughBrowserCallback) {
+  ServeStore({0x34, 0x12, 0x56, 0x78});
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  IfrBuilder ifr;
+  ifr.Numeric({.questionId = 4, .varStoreId = 3, .varOffset = 3, .flags = kQuestionCallback}, 0, 0xFF, 1, 0).End();
+  const ControlRecord numeric = Control(ifr, ControlType::Numeric, kStore);
+  struct Seen {
+    EFI_STATUS sizing, retrieve, patch, outside;
+    UINTN size;
+    std::u16string text;
+  } seen{};
+  answer = [&seen](Call& call, EFI_IFR_TYPE_VALUE*) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    seen.size = 0;
+    seen.sizing = BrowserCallback(nullptr, &seen.size, nullptr, TRUE, nullptr, nullptr);
+    std::vector<CHAR16> text(seen.size / sizeof(CHAR16));
+    UINTN size = seen.size;
+    seen.retrieve = BrowserCallback(nullptr, &size, text.data(), TRUE, nullptr, nullptr);
+    seen.text = reinterpret_cast<const char16_t*>(text.data());
+    CHAR16 patch[] = u"OFFSET=1&WIDTH=1&VALUE=AB";
+    UINTN patchSize = sizeof(patch);
+    seen.patch = BrowserCallback(nullptr, &patchSize, patch, FALSE, nullptr, nullptr);
+    CHAR16 outside[] = u"OFFSET=0&WIDTH=1&VALUE=00&OFFSET=3&WIDTH=2&VALUE=FFFF";
+    UINTN outsideSize = sizeof(outside);
+    seen.outside = BrowserCallback(nullptr, &outsideSize, outside, FALSE, nullptr, nullptr);
+    return EFI_SUCCESS;
+  };
+  ASSERT_EQ(InvokeControlCallback(numeric, 4, nullptr, kBrowserActionChanged), EFI_SUCCESS);
+  EXPECT_EQ(seen.sizing, EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(seen.retrieve, EFI_SUCCESS);
+  EXPECT_EQ(seen.text, u"OFFSET=0&WIDTH=4&VALUE=78561234");
+  EXPECT_EQ(seen.size, (seen.text.size() + 1) * sizeof(CHAR16));
+  EXPECT_EQ(seen.patch, EFI_SUCCESS);
+  // A block past the variable refuses the request before any block of it is applied.
+  EXPECT_EQ(seen.outside, EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Cached(kStore), (Bytes{0x34, 0xAB, 0x56, 0x78}));
+
+  // Outside a callback nobody may touch the cache this way.
+  UINTN size = 0;
+  EXPECT_EQ(BrowserCallback(nullptr, &size, nullptr, TRUE, nullptr, nullptr), EFI_UNSUPPORTED);
 }
 
 }  // namespace

@@ -191,3 +191,59 @@ TEST_F(ControlConditionsTest, ANoSubmitIfThatHoldsStopsTheSaveWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ifr;
+
+// The expressions of a standard-map page, over question 1 (value 5).
+class StandardMapTest : public FormsModelTest {
+ protected:
+  void SetUp() override {
+    FormsModelTest::SetUp();
+    SetVariable(1, {5});
+  }
+  // A READ of the expression, behind the question; gives the result.
+  EFI_HII_VALUE Read(const Expr& e) {
+    IfrBuilder ifr;
+    ifr.Numeric({.questionId = 1, .varStoreId = 1}, 0, 9, 1, 1).End();
+    const UINTN read = ifr.Here();
+    ifr.Opcode(IfrOpcode::Read, {}, true).Raw(e.bytes).End();
+    UseIfr(ifr);
+    pages_.clear();
+    AddControl(AddPage(), ControlType::Numeric, 1, At(0), 1);
+    EFI_HII_VALUE result{};
+    EXPECT_EQ(EvaluateStandardMapExpression(At(read + sizeof(IfrOpHeader)), pages_[0].controls[0], result),
+              EFI_SUCCESS);
+    return result;
+  }
+};
+
+TEST_F(StandardMapTest, EvaluatesTheMapOperators) {
+  struct Case {
+    const char* name;
+    Expr expr;
+    HiiValueType type;
+    UINT64 number;
+  };
+  const Case cases[] = {
+      {"This", This(), HiiValueType::Uint64, 5},
+      {"Arithmetic", Binary(IfrOpcode::Multiply, This(), Uint8(3)), HiiValueType::Uint64, 15},
+      {"Comparison", Binary(IfrOpcode::GreaterThan, This(), Uint8(4)), HiiValueType::Uint8, 1},
+      {"ConditionalTakesTheFirstWhenTheConditionHolds",
+       Ternary(IfrOpcode::Conditional, Binary(IfrOpcode::Equal, This(), Uint8(5)), Uint8(7), Uint8(9)),
+       HiiValueType::Uint8, 7},
+      {"MapPicksThePairThatMatches",
+       Sequence({This(), Expr{{0x22, 0x82}}, Uint8(4), Uint8(40), Uint8(5), Uint8(50), Expr{{0x29, 0x02}}}),
+       HiiValueType::Uint8, 50},
+      {"UndefinedGivesUp", Sequence({This(), Op(IfrOpcode::Undefined)}), HiiValueType::MapUndefined, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const EFI_HII_VALUE v = Read(k.expr);
+    EXPECT_EQ(v.Type, k.type);
+    if (k.type != HiiValueType::MapUndefined) EXPECT_EQ(NumberOf(v), k.number);
+  }
+}
+
+}  // namespace

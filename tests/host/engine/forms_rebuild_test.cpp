@@ -235,4 +235,29 @@ TEST_F(RebuildTest, ParsesAndEvaluatesALargeForm) {
   }
 }
 
+TEST_F(RebuildTest, AStandardMapPageReadsItsQuestionFromTheMappedStorage) {
+  // Question 1 lives at offset 0; its READ takes the byte at offset 2.
+  fake.Variables().Put(u"Map", kLargeStore, {0, 0, 0x2A, 0});
+  IfrBuilder ifr;
+  ifr.FormSet(kOtherFormSet, 11).VarStoreEfi(kLargeStore, 1, 7, 4, "Map");
+  Bytes formMap = Le16(1);
+  for (const Bytes& part : {Le16(12), GuidBytes(EFI_HII_STANDARD_FORM_GUID)})
+    formMap.insert(formMap.end(), part.begin(), part.end());
+  ifr.Opcode(IfrOpcode::FormMap, formMap, true);
+  ifr.Numeric({.prompt = 20, .questionId = 1, .varStoreId = 1, .varOffset = 0}, 0, 0xFF, 1, 0);
+  ifr.Opcode(IfrOpcode::Read, {}, true).Opcode(IfrOpcode::Get, {1, 0, 2, 0, 0}).End();
+  ifr.End().End().End();
+  const EFI_HII_HANDLE other = Publish(ifr);
+  ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  const std::vector<UINT32> pages = PagesOf(other);
+  ASSERT_EQ(pages.size(), 1u);
+  ControlRecord* numeric = nullptr;
+  ASSERT_EQ(FindPageControl(pages[0], 0, &numeric), EFI_SUCCESS);
+  ASSERT_NE(numeric->Flags & kControlStandardMap, 0u);
+  EXPECT_EQ(EvaluateControlCondition(*numeric), ConditionResult::Shown);
+  UINT8 value = 0;
+  ASSERT_EQ(GetVariableBytes(numeric->VariableIndex, 0, 1, &value, false), EFI_SUCCESS);
+  EXPECT_EQ(value, 0x2A);
+}
+
 }  // namespace
