@@ -131,6 +131,10 @@ class CLayer {
   bool auto_width = false;
   bool auto_height = false;
   bool tracks_selection = false;
+  // Which passes a widget's frame paints: outline, border, fill.
+  bool draw_outline = false;
+  bool draw_border = false;
+  bool draw_fill = false;
   bool selected = false;
   int32_t horizontal_margin = 0;
   int32_t vertical_margin = 0;
