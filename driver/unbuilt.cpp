@@ -21,27 +21,39 @@
 #include "textui/logo_screen.h"
 #include "textui/postmanager.h"
 #include "textui/screen.h"
+#include "textui/text_draw.h"
 
 // Text screens and post manager (textui/screen.cpp, textui/postmanager.cpp).
-constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;  // replaced by the text screen's own
-EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }        // replaced by the screen buffers
-void InitConsoleAndSignOn() {}                                     // replaced by the console start
-void CompleteConsoleInit() {}                                      // replaced by the console start
-void LocateGraphicsOutput() {}                                     // replaced by the graphics-output helpers
-constinit UINT32 ScreenColumns = 80;                               // replaced by the text screen's own
-constinit UINT32 ScreenRows = 25;                                  // replaced by the text screen's own
-constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;  // replaced by the console start
-void ClearGraphicsScreen() {}                                      // replaced by the text screen
-bool QuietBootActive() { return false; }                           // replaced by the console start
-void SetQuietBoot(bool) {}                                         // replaced by the console start
-void ShowPostTextScreen() {}                                       // replaced by the text POST screen
-void ResetPostMessageArea() {}                                     // replaced by the console start
-void InvalidateTextScreen() {}                                     // replaced by the text screen
-constinit ScreenSize LastLogoScreenSize = {0, 0};                  // replaced by the logo screen
-void SelectClosestGopMode(UINT32, UINT32) {}                       // replaced by the graphics-output helpers
-void CreateProgressBarRecord() {}                                  // replaced by the progress bar
-void EndTextModeApplication() {}                                   // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {                     // replaced by the post-manager services
+constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* GraphicsOutput = nullptr;            // replaced by the text screen's own
+EFI_STATUS AllocScreenBuffers() { return EFI_UNSUPPORTED; }                  // replaced by the screen buffers
+void InitConsoleAndSignOn() {}                                               // replaced by the console start
+void CompleteConsoleInit() {}                                                // replaced by the console start
+void LocateGraphicsOutput() {}                                               // replaced by the graphics-output helpers
+constinit UINT32 ScreenColumns = 80;                                         // replaced by the text screen's own
+constinit UINT32 ScreenRows = 25;                                            // replaced by the text screen's own
+constinit EFI_CONSOLE_CONTROL_PROTOCOL* ConsoleControl = nullptr;            // replaced by the console start
+void ClearGraphicsScreen() {}                                                // replaced by the text screen
+bool QuietBootActive() { return false; }                                     // replaced by the console start
+void SetQuietBoot(bool) {}                                                   // replaced by the console start
+void ShowPostTextScreen() {}                                                 // replaced by the text POST screen
+void ResetPostMessageArea() {}                                               // replaced by the console start
+void InvalidateTextScreen() {}                                               // replaced by the text screen
+constinit ScreenSize LastLogoScreenSize = {0, 0};                            // replaced by the logo screen
+void SelectClosestGopMode(UINT32, UINT32) {}                                 // replaced by the graphics-output helpers
+void CreateProgressBarRecord() {}                                            // replaced by the progress bar
+void EndTextModeApplication() {}                                             // replaced by the text-mode browser
+void ClearScreen() {}                                                        // replaced by the screen buffers
+TextScreenBuffer* SaveScreenBuffer() { return nullptr; }                     // replaced by the screen buffers
+void RestoreScreenBuffer(TextScreenBuffer*) {}                               // replaced by the screen buffers
+void MarkRowsDirty(UINT32, UINT32) {}                                        // replaced by the screen buffers
+void FlushScreenBuffer() {}                                                  // replaced by the flush
+EFI_STATUS SetPreferredTextMode() { return EFI_UNSUPPORTED; }                // replaced by the console start
+UINTN TextCellWidth(const CHAR16*) { return 0; }                             // replaced by the text drawing
+void DrawStringAt(UINT32, UINT32, const CHAR16*, UINT8) {}                   // replaced by the text drawing
+void DrawWrappedText(UINT32, UINT32, UINTN, UINTN, const CHAR16*, UINT8) {}  // replaced by the text drawing
+void DrawBoxFrame(UINT32, UINT32, UINT32, UINT32) {}                         // replaced by the text drawing
+void FillRectangle(UINT32, UINT32, UINT32, UINT32, UINT8) {}                 // replaced by the text drawing
+POST_MANAGER_PROTOCOL& PostManagerServices() {                               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = PostManagerHandshake,
       .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
@@ -115,13 +127,9 @@ EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }           
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void InvalidateBgrt() {}                                           // replaced by the sign-on and logo
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-UINT8 PasswordCheckAtPost() { return 0; }                          // replaced by the passwords
-void PasswordCheckAtSetupEntry() {}                                // replaced by the passwords
-UINT8 CheckUserPasswordAtPost() { return 0; }                      // replaced by the passwords
 void ApplySetupStartFixups() {}                                    // replaced by the post-state services
 void InstallPostStateProtocol() {}                                 // replaced by the post-state services
 void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
