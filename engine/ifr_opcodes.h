@@ -319,6 +319,28 @@ enum class IfrValueType : UINT8 {
   Ref = 12,
 };
 
+// The bytes a value of the type takes in an opcode; 0 for a type without a
+// fixed width.
+constexpr UINTN IfrValueWidth(IfrValueType type) {
+  switch (type) {
+    case IfrValueType::Uint8:
+    case IfrValueType::Boolean:
+      return 1;
+    case IfrValueType::Uint16:
+    case IfrValueType::String:
+      return 2;
+    case IfrValueType::Time:
+      return 3;
+    case IfrValueType::Uint32:
+    case IfrValueType::Date:
+      return 4;
+    case IfrValueType::Uint64:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
 struct IfrOneOfOption {
   IfrOpHeader Header;
   EFI_STRING_ID Option;

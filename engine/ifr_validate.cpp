@@ -10,25 +10,7 @@ constexpr UINTN kPackageHeaderSize = sizeof(EFI_HII_PACKAGE_HEADER);
 constexpr UINTN kClassGuidCountMask = 0x03;
 constexpr UINTN kFormMapMinimum = sizeof(IfrFormMap) + sizeof(IfrFormMapMethod);
 
-UINTN ValueBytes(UINT8 type) {
-  switch (static_cast<IfrValueType>(type)) {
-    case IfrValueType::Uint8:
-    case IfrValueType::Boolean:
-      return 1;
-    case IfrValueType::Uint16:
-    case IfrValueType::String:
-      return 2;
-    case IfrValueType::Uint32:
-    case IfrValueType::Date:
-      return 4;
-    case IfrValueType::Time:
-      return 3;
-    case IfrValueType::Uint64:
-      return 8;
-    default:
-      return 0;
-  }
-}
+UINTN ValueBytes(UINT8 type) { return IfrValueWidth(static_cast<IfrValueType>(type)); }
 
 UINTN FixedLength(IfrOpcode kind) {
   switch (kind) {

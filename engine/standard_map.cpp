@@ -18,22 +18,10 @@ constexpr UINTN kMaxValueBytes = 8;
 // The map's scope may not nest deeper than the IFR can mean it.
 constexpr UINTN kMaximumMapDepth = 64;
 
+// A type without a fixed width takes the widest number.
 UINTN WidthOfType(UINT8 type) {
-  switch (static_cast<IfrValueType>(type)) {
-    case IfrValueType::Uint8:
-    case IfrValueType::Boolean:
-      return 1;
-    case IfrValueType::Uint16:
-    case IfrValueType::String:
-      return 2;
-    case IfrValueType::Time:
-      return 3;
-    case IfrValueType::Uint32:
-    case IfrValueType::Date:
-      return 4;
-    default:
-      return kMaxValueBytes;
-  }
+  const UINTN width = IfrValueWidth(static_cast<IfrValueType>(type));
+  return width == 0 ? kMaxValueBytes : width;
 }
 
 bool IsConstant(IfrOpcode kind) { return kind >= Uint8 && kind <= Uint64; }
