@@ -19,6 +19,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
@@ -146,3 +147,6 @@ void InitCsmPolicyHook() {}
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}  // replaced by the front end's page requests
+
+// Graphical runtime (gui/).
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches

@@ -6,6 +6,8 @@
 #include "gui/compositor.h"
 #include "gui/layer.h"
 
+constinit CLayer* LastFocusedLayer = nullptr;
+
 namespace {
 
 constexpr int32_t kMaxTargetsPerEdit = 20;

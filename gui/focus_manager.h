@@ -7,6 +7,10 @@
 
 #include "gui/listeners.h"
 
+// The layer of the widget that last took the focus; containers and the
+// front end store layers here too. A dying layer clears it.
+extern constinit CLayer* LastFocusedLayer;
+
 struct FocusTargetNode {
   bool enabled;
   CLayer* layer;

@@ -12,6 +12,7 @@
 #include "gfx/geometry.h"
 #include "gui/backing_store.h"
 #include "gui/object.h"
+#include "platform/uefi/base.h"
 
 enum class Alignment : int32_t { kStart = 0, kCentre = 1, kEnd = 2, kFree = 3 };
 
@@ -116,6 +117,9 @@ class CLayer {
   Alignment GetVerticalAlignment() const { return vertical_alignment_; }
   void SetHorizontalAlignment(Alignment alignment);
   void SetVerticalAlignment(Alignment alignment);
+  // Shows image `id` of the image package `pack`, or with id 0 the image
+  // file named by `pack`; an unreadable source shows the placeholder.
+  void SetImageById(const EFI_GUID* pack, uint16_t id);
 
   // Plain flags and values: stored, with no effect at the time of setting.
   bool focusable = false;

@@ -1,7 +1,9 @@
 // A dying layer leaves every place that borrows it: the compositor's named
 // layers, the dispatcher's pressed, hover and key-target layers, the focus
-// targets, the timers, and the focus proxies and selections of the tree.
+// targets, the timers, the last focused layer, and the focus proxies and
+// selections of the tree.
 #include "gui/compositor.h"
+#include "gui/focus_manager.h"
 #include "gui/layer.h"
 #include "gui/pointer_dispatcher.h"
 #include "gui/timer_service.h"
@@ -24,4 +26,5 @@ void ForgetDyingLayer(CLayer* layer) {
   compositor.Forget(layer);
   ForgetLayerInDispatcher(layer);
   ForgetLayerInTimers(layer);
+  if (LastFocusedLayer == layer) LastFocusedLayer = nullptr;
 }
