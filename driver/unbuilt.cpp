@@ -92,13 +92,9 @@ EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EF
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT8 GetInstalledPasswords() { return 0; }                        // replaced by the passwords
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-UINT8 PasswordCheckAtPost() { return 0; }                          // replaced by the passwords
-void PasswordCheckAtSetupEntry() {}                                // replaced by the passwords
-UINT8 CheckUserPasswordAtPost() { return 0; }                      // replaced by the passwords
 void ApplySetupStartFixups() {}                                    // replaced by the post-state services
 void InstallPostStateProtocol() {}                                 // replaced by the post-state services
 void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
@@ -110,7 +106,6 @@ void RenameHardDriveBootOptions() {}                               // replaced b
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS GetPasswordVariable(void**, UINTN*) { return EFI_NOT_FOUND; }  // replaced by the passwords
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
   IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
   return EFI_UNSUPPORTED;

@@ -19,10 +19,17 @@ bool IsWideGlyph(CHAR16 character) {
   return GetStringWidth(one) / kWidthUnitsPerColumn >= kWideGlyphCells;
 }
 
+constexpr UINTN kLongestEscape = 11;
+
 UINTN EscapeLength(TextView text) {
   if (!StartsEscape(text)) return 0;
+  // The parser reads a terminated string: give it the sequence's longest
+  // possible head (ESC, "[", eight characters, "m") and no more of the view.
+  CHAR16 head[kLongestEscape + 1] = {};
+  const UINTN headLength = std::min<UINTN>(text.size(), kLongestEscape);
+  for (UINTN i = 0; i < headLength; ++i) head[i] = text[i];
   ColorEscape ignored;
-  const UINTN closing = ParseColorEscapeSequence(text.data(), ignored);
+  const UINTN closing = ParseColorEscapeSequence(head, ignored);
   if (closing == 0 || closing >= text.size()) return 2;
   return closing + 1;
 }

@@ -46,8 +46,8 @@ constexpr EFI_STATUS EfiWarningCode(UINTN code) { return EFI_STATUS{code}; }
 constexpr bool EFI_ERROR(EFI_STATUS status) { return (static_cast<UINTN>(status) & EFI_ERROR_BIT) != 0; }
 constexpr UINTN StatusValue(EFI_STATUS status) { return static_cast<UINTN>(status); }
 
-// Explicitly ignores a status where the specification says the result is
-// not tested; the call site then reads as a decision, not an oversight.
+// Explicitly ignores a status that is deliberately not tested; the call site
+// then reads as a decision, not an oversight.
 constexpr void IgnoreStatus(EFI_STATUS) {}
 
 inline constexpr EFI_STATUS EFI_SUCCESS{0};

@@ -31,6 +31,7 @@ class Machine:
         self.vars = self.folder / "vars.fd"
         self.drive = self.folder / "usb.img"
         self.debug_log = self.folder / "debug.log"
+        self.serial_log = self.folder / "serial.log"
         self.qmp_path = self.folder / "qmp.sock"
         shutil.copyfile(code or FIRMWARE / "code.fd", self.code)
         shutil.copyfile(BASE_VARS, self.vars)
@@ -41,7 +42,9 @@ class Machine:
 
     def start(self):
         self.debug_log.write_bytes(b"")
-        args = machine_arguments(self.code, self.vars, self.drive, self.debug_log, self.qmp_path)
+        self.serial_log.write_bytes(b"")
+        args = machine_arguments(self.code, self.vars, self.drive, self.debug_log, self.qmp_path,
+                                 serial_log=self.serial_log)
         self.started_at = time.monotonic()
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=open(self.folder / "qemu.err", "wb"))
@@ -85,17 +88,27 @@ class Machine:
         """The debug log as UTF-8, the encoding of the inspector's texts."""
         return self.debug_log.read_bytes().decode("utf-8", errors="replace")
 
+    def serial(self):
+        return self.serial_log.read_bytes().decode("latin-1")
+
     def wait_for(self, line, deadline_seconds=120):
         """Waits until the debug log holds `line`; the emulator ending or the
         deadline passing first is a failure. Returns the seconds since start."""
+        return self._wait(lambda: line in self.log().splitlines(), repr(line), deadline_seconds)
+
+    def wait_for_serial(self, text, deadline_seconds=120):
+        """Waits until the serial console has shown `text` anywhere."""
+        return self._wait(lambda: text in self.serial(), f"{text!r} on the serial console", deadline_seconds)
+
+    def _wait(self, seen, what, deadline_seconds):
         deadline = time.monotonic() + deadline_seconds
         while time.monotonic() < deadline:
-            if line in self.log().splitlines():
+            if seen():
                 return time.monotonic() - self.started_at
             if self.process.poll() is not None:
-                raise MachineError(f"the emulator ended before {line!r}:\n{self.log()}")
+                raise MachineError(f"the emulator ended before {what}:\n{self.log()}")
             time.sleep(0.05)
-        raise MachineError(f"no {line!r} within {deadline_seconds} s; the log says:\n{self.log()}")
+        raise MachineError(f"no {what} within {deadline_seconds} s; the log says:\n{self.log()}")
 
     def send_keys(self, *keys):
         """Each argument is one key press: a character or a QEMU key name,

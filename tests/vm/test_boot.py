@@ -9,6 +9,9 @@ from pathlib import Path
 import pytest
 
 import usb
+from load_option import END_NODE, file_path_node
+from load_option import build as load_option
+from load_option import parse as parse_load_option
 import varstore
 from machine import FIRMWARE, Machine, MachineError
 from string_file import read_string_file
@@ -81,27 +84,6 @@ def test_key_arrives_through_key_code_and_board_reaches_handshake(inspected):
         pytest.fail(f"no key reached the inspector:\n{inspected.log()}")
     assert "board: handshake 0x1" in inspected.log().splitlines()
 
-
-def load_option(description, path, optional=b""):
-    return struct.pack("<IH", 1, len(path)) + (description + "\0").encode("utf-16-le") + path + optional
-
-
-def parse_load_option(data):
-    _attributes, path_length = struct.unpack_from("<IH", data)
-    end = data.index(b"\0\0", 6)
-    while (end - 6) % 2:
-        end = data.index(b"\0\0", end + 1)
-    description = data[6:end].decode("utf-16-le")
-    path = data[end + 2 : end + 2 + path_length]
-    return description, path, data[end + 2 + path_length :]
-
-
-def file_path_node(text):
-    encoded = (text + "\0").encode("utf-16-le")
-    return struct.pack("<BBH", 4, 4, 4 + len(encoded)) + encoded
-
-
-END_NODE = struct.pack("<BBH", 0x7F, 0xFF, 4)
 # A volume that no machine here has: a vendor hardware node of a GUID of its own.
 GONE_VOLUME = struct.pack("<BBH", 1, 4, 20) + bytes(range(16))
 

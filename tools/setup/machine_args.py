@@ -1,7 +1,9 @@
 """The emulated PC's command line, shared by ./run and the scenarios."""
 
 
-def machine_arguments(code, vars_file, drive, debug_log, qmp_socket, display_args=("-display", "none")):
+def machine_arguments(code, vars_file, drive, debug_log, qmp_socket, display_args=("-display", "none"),
+                      serial_log=None):
+    serial = ["-serial", f"file:{serial_log}"] if serial_log else []
     return [
         "qemu-system-x86_64", "-machine", "q35", "-cpu", "max", "-m", "512", "-nodefaults", "-vga", "std",
         *display_args,
@@ -16,4 +18,5 @@ def machine_arguments(code, vars_file, drive, debug_log, qmp_socket, display_arg
         "-device", "virtio-rng-pci",
         "-debugcon", f"file:{debug_log}", "-global", "isa-debugcon.iobase=0xe9",
         "-qmp", f"unix:{qmp_socket},server=on,wait=off",
+        *serial,
     ]
