@@ -53,6 +53,30 @@ BootTest::BootTest() {
   IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_UNICODE_COLLATION2_PROTOCOL_GUID, &collation));
 }
 
+BootTest::~BootTest() {
+  if (tableBound_) SetupData = savedSetupData_;
+}
+
+void BootTest::BindVariableTable(UINT32 count, const std::function<void(UINT32, VariableRecord&)>& fill) {
+  const UINTN head = (sizeof(UINT32) * (1 + count) + 7) & ~UINTN{7};
+  variableTable_.assign(head + count * sizeof(VariableRecord), 0);
+  auto* offsets = reinterpret_cast<UINT32*>(variableTable_.data());
+  offsets[0] = count;
+  for (UINT32 i = 0; i < count; ++i) {
+    offsets[1 + i] = static_cast<UINT32>(head + i * sizeof(VariableRecord));
+    auto* record = reinterpret_cast<VariableRecord*>(variableTable_.data() + offsets[1 + i]);
+    const std::u16string name = u"Unused" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    __builtin_memcpy(record->Name, name.c_str(), name.size() * 2);
+    record->Guid = EFI_GLOBAL_VARIABLE;
+    record->Size = 2;
+    record->StoreFlags = kVariableUefi;
+    fill(i, *record);
+  }
+  if (!tableBound_) savedSetupData_ = SetupData;
+  tableBound_ = true;
+  SetupData.VariableTable = reinterpret_cast<CountedTable*>(variableTable_.data());
+}
+
 void BootTest::TearDown() {
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();

@@ -3,21 +3,35 @@
 // for load options and device paths.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "boot/bootoptions.h"
+#include "engine/ifr_records.h"
+#include "engine/setup_data.h"
 #include "tests/firmware/firmware_test.h"
 
 class BootTest : public FirmwareTest {
  protected:
   BootTest();
+  ~BootTest() override;
   void TearDown() override;
+
+  // Makes a live variable table of `count` entries, each a two-byte UEFI
+  // variable named "Unused" and a letter until `fill` changes it; the
+  // engine's tables are given back when the test ends.
+  void BindVariableTable(UINT32 count, const std::function<void(UINT32, VariableRecord&)>& fill);
 
   void PutOption(const std::u16string& name, UINT32 attributes, const std::u16string& description,
                  const std::vector<UINT8>& paths, const std::vector<UINT8>& optional = {});
   void PutOrder(const std::vector<UINT16>& order);
   std::vector<UINT16> StoredOrder();
+
+ private:
+  std::vector<UINT8> variableTable_;
+  SetupDataTables savedSetupData_{};
+  bool tableBound_ = false;
 };
 
 std::vector<UINT8> LoadOptionBytes(UINT32 attributes, const std::u16string& description,

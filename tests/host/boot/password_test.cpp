@@ -55,7 +55,6 @@ class PasswordTest : public BootTest {
     PostFlow = {};
     BindPasswordVariable();
   }
-  ~PasswordTest() override { SetupData = saved_; }
   void TearDown() override {
     IgnoreStatus(BootServices().CloseEvent(keyCodes.WaitForKey));
     BootTest::TearDown();
@@ -63,23 +62,15 @@ class PasswordTest : public BootTest {
 
   // A live variable table whose entry 5 is the password record.
   void BindPasswordVariable() {
-    constexpr UINT32 kCount = 6;
-    const UINTN head = (sizeof(UINT32) * (1 + kCount) + 7) & ~UINTN{7};
-    table_.assign(head + kCount * sizeof(VariableRecord), 0);
-    auto* counts = reinterpret_cast<UINT32*>(table_.data());
-    counts[0] = kCount;
-    for (UINT32 i = 0; i < kCount; ++i) {
-      counts[1 + i] = static_cast<UINT32>(head + i * sizeof(VariableRecord));
-      auto* record = reinterpret_cast<VariableRecord*>(table_.data() + counts[1 + i]);
-      const std::u16string name = i == kPasswordIndex ? u"VTLQDMSetup" : u"Unused" + std::u16string(1, u'A' + i);
-      __builtin_memcpy(record->Name, name.c_str(), name.size() * 2);
-      record->Guid = i == kPasswordIndex ? kPasswordVariableGuid : EFI_GLOBAL_VARIABLE;
-      record->Attributes = 7;
-      record->Size = i == kPasswordIndex ? kPasswordRecordSize : 2;
-      record->StoreFlags = kVariableUefi;
-    }
-    saved_ = SetupData;
-    SetupData.VariableTable = reinterpret_cast<CountedTable*>(table_.data());
+    BindVariableTable(6, [](UINT32 i, VariableRecord& record) {
+      record.Attributes = 7;
+      if (i != kPasswordIndex) return;
+      const std::u16string name = u"VTLQDMSetup";
+      __builtin_memset(record.Name, 0, sizeof(record.Name));
+      __builtin_memcpy(record.Name, name.c_str(), name.size() * 2);
+      record.Guid = kPasswordVariableGuid;
+      record.Size = kPasswordRecordSize;
+    });
   }
 
   void PutPasswords(const std::u16string& first, const std::u16string& second, UINTN size = kPasswordRecordSize) {
@@ -105,9 +96,6 @@ class PasswordTest : public BootTest {
     EXPECT_EQ(fake.Runtime().TakeResets().size(), 1u);
     fake.Faults().Take();
   }
-
-  std::vector<UINT8> table_;
-  SetupDataTables saved_{};
 };
 
 struct PromptCase {

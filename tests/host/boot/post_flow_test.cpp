@@ -47,39 +47,22 @@ class PostFlowTest : public BootTest {
     CurrentPostStatus = PostStatus::None;
     BindTimeoutVariable();
   }
-  ~PostFlowTest() override { SetupData = saved_; }
   void TearDown() override {
     ClearBootHotKeys();
     // The language list lives as long as the driver; this test's ends here.
-    for (UINTN i = 0; i < Languages.Count; ++i) {
-      IgnoreStatus(FreePoolAndClear(&Languages.Records[i].AsciiCode));
-      IgnoreStatus(FreePoolAndClear(&Languages.Records[i].Code));
-      IgnoreStatus(FreePoolAndClear(&Languages.Records[i].Name));
-    }
-    IgnoreStatus(FreePoolAndClear(&Languages.Records));
-    Languages.Count = 0;
+    ReleaseLanguageList();
     BootTest::TearDown();
   }
 
   // A live variable table whose entry 2 is "Timeout", the others unused.
   void BindTimeoutVariable() {
-    constexpr UINT32 kCount = 9;
-    const UINTN head = (sizeof(UINT32) * (1 + kCount) + 7) & ~UINTN{7};
-    table_.assign(head + kCount * sizeof(VariableRecord), 0);
-    auto* counts = reinterpret_cast<UINT32*>(table_.data());
-    counts[0] = kCount;
-    for (UINT32 i = 0; i < kCount; ++i) {
-      counts[1 + i] = static_cast<UINT32>(head + i * sizeof(VariableRecord));
-      auto* record = reinterpret_cast<VariableRecord*>(table_.data() + counts[1 + i]);
-      const std::u16string name = i == 2 ? u"Timeout" : u"Unused" + std::u16string(1, char16_t(u'A' + i));
-      __builtin_memcpy(record->Name, name.c_str(), name.size() * 2);
-      record->Guid = EFI_GLOBAL_VARIABLE;
-      record->Attributes = kNonVolatile;
-      record->Size = 2;
-      record->StoreFlags = kVariableUefi;
-    }
-    saved_ = SetupData;
-    SetupData.VariableTable = reinterpret_cast<CountedTable*>(table_.data());
+    BindVariableTable(9, [](UINT32 i, VariableRecord& record) {
+      record.Attributes = kNonVolatile;
+      if (i != 2) return;
+      const std::u16string name = u"Timeout";
+      __builtin_memset(record.Name, 0, sizeof(record.Name));
+      __builtin_memcpy(record.Name, name.c_str(), name.size() * 2);
+    });
   }
   void PutTimeout(UINT16 seconds) { fake.Variables().Put(u"Timeout", EFI_GLOBAL_VARIABLE, Bytes({seconds})); }
   UINT32 StoredBootFlow() {
@@ -88,9 +71,6 @@ class PostFlowTest : public BootTest {
     if (data && data->size() == 4) __builtin_memcpy(&code, data->data(), 4);
     return code;
   }
-
-  std::vector<UINT8> table_;
-  SetupDataTables saved_{};
 };
 
 std::vector<UINT8> KeyOption(UINT32 keyData, UINT32 crc, UINT16 option, std::initializer_list<UINT32> keys) {
