@@ -19,6 +19,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/files/embedded_font.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
@@ -149,4 +150,5 @@ void InitCsmPolicyHook() {}
 void ShowRequestedPage() {}  // replaced by the front end's page requests
 
 // Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
+std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
