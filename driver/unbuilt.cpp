@@ -85,7 +85,6 @@ void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by the legacy order
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
 EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
   return EFI_UNSUPPORTED;
@@ -103,7 +102,6 @@ void InstallSetupServicesProtocol() {}                             // replaced b
 void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
 void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
 void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
 void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
@@ -122,29 +120,6 @@ EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
 EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }
-
-// Board hook functions (boot/board_hooks.cpp).
-void HidePostPromptLine() {}
-void ResetIfBoardRequested() {}
-void SignalConInReadyGroup() {}
-void DrawBoardPromptImage() {}
-void NotifyBoardSetupEntry() {}
-void CallBoardKeyPollProtocol(UINT64, UINT64) {}
-void SetLegacyRegionReadWrite() {}
-void DeleteLastBootVariable() {}
-void RetryLegacyBootDevices() {}
-void CallBoardAcpiProtocolBeforeBoot() {}
-void NotifyBoardBeforeBoot() {}
-void BootOsLoaderOnRequest() {}
-void NotifyBoardAfterBoot() {}
-void IncrementUpdateCount() {}
-void MirrorTpmStateIntoSetup() {}
-void MarkBbsPopupCalled() {}
-void ClearExtendedCmosFlag() {}
-void SendAtaSetFeaturesBeforeReset() {}
-void SelectCpuPageFamily17Model00() {}
-void SelectCpuPageFamily17Model10() {}
-void InitCsmPolicyHook() {}
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}  // replaced by the front end's page requests
