@@ -55,7 +55,6 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
 void BootSelectedThenOthers() {}         // replaced by the boot-now popup
