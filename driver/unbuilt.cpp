@@ -57,7 +57,6 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
 void BootSelectedThenOthers() {}         // replaced by the boot-now popup
@@ -93,20 +92,20 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
+void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
+void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
+void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
+UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
   IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
   return EFI_UNSUPPORTED;
 }
+EFI_STATUS ShareDataWithGraphicalPost() { return EFI_UNSUPPORTED; }  // replaced by the post-state services
 void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
                         UINTN) {}  // replaced by the sign-on and logo
 
