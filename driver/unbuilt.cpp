@@ -13,6 +13,7 @@
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/post_status.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
@@ -72,11 +73,7 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
   return EFI_SUCCESS;  // replaced by the run-time package changes
 }
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
-                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
+void DropHiiPackageChanges() {}  // replaced by the run-time package changes
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -146,7 +143,12 @@ void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}                                    // replaced by the front end's page requests
+constinit UINT32 CurrentFormPageIndex = 0;                     // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }  // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                   // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                             // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                            // replaced by the front end's exit actions
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
