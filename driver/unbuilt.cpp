@@ -72,7 +72,6 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
                                      EFI_HII_DATABASE_NOTIFY_TYPE) {
   return EFI_SUCCESS;  // replaced by the run-time package changes
 }
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
 void DropHiiPackageChanges() {}  // replaced by the run-time package changes
 
 // POST flow (boot/).
