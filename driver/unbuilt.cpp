@@ -20,6 +20,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/files/embedded_font.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
@@ -150,4 +151,5 @@ void ConfirmExitWithoutSaving() {}                             // replaced by th
 void ConfirmResetWithoutSaving() {}                            // replaced by the front end's exit actions
 
 // Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
+std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
