@@ -14,6 +14,7 @@
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/post_status.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
@@ -72,12 +73,7 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
                                      EFI_HII_DATABASE_NOTIFY_TYPE) {
   return EFI_SUCCESS;  // replaced by the run-time package changes
 }
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
-                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
+void DropHiiPackageChanges() {}  // replaced by the run-time package changes
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -126,6 +122,11 @@ UINT8 GetEditKeyFlags() { return 0; }                                       // r
 void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
+constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
