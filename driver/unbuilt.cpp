@@ -101,7 +101,6 @@ EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HA
   IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
   return EFI_UNSUPPORTED;
 }
-EFI_STATUS ShareDataWithGraphicalPost() { return EFI_UNSUPPORTED; }  // replaced by the post-state services
 void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
                         UINTN) {}  // replaced by the sign-on and logo
 
