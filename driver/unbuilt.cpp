@@ -67,13 +67,6 @@ void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
-  return EFI_SUCCESS;  // replaced by the run-time package changes
-}
-void DropHiiPackageChanges() {}  // replaced by the run-time package changes
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -126,6 +119,9 @@ EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // r
 void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
 void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
 void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
