@@ -59,9 +59,6 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   return services;
 }
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
-void BootSelectedThenOthers() {}         // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
