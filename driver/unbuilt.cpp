@@ -20,8 +20,6 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
-#include "gui/files/embedded_font.h"
-#include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
@@ -127,7 +125,3 @@ UINT8 GetEditKeyFlags() { return 0; }                                       // r
 void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-
-// Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
-std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
