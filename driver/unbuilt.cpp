@@ -21,8 +21,6 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
-#include "gui/files/embedded_font.h"
-#include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
@@ -119,7 +117,3 @@ void ConfirmResetWithoutSaving() {}                                         // r
 void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
 void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
 constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
-
-// Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
-std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
