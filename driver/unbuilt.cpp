@@ -146,7 +146,8 @@ void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/bitmap.h"
 #include "gfx/geometry.h"
 #include "gui/backing_store.h"
 #include "gui/object.h"
@@ -120,6 +121,15 @@ class CLayer {
   // Shows image `id` of the image package `pack`, or with id 0 the image
   // file named by `pack`; an unreadable source shows the placeholder.
   void SetImageById(const EFI_GUID* pack, uint16_t id);
+  // Shows `size` bytes of raw 32-bit pixels of the layer's current size,
+  // kept by the image caches under `key` (one layer a key).
+  void SetImageFromMemory(const void* pixels, UINTN size, const EFI_GUID* key);
+  // The picture drawn under the owner's paint, stretched over the layer,
+  // while the image is visible. The layer borrows it from the caches.
+  void SetImage(const gfx::Bitmap* image);
+  const gfx::Bitmap* GetImage() const { return image_; }
+  bool GetImageVisible() const { return image_visible_; }
+  void SetImageVisible(bool visible);
 
   // Plain flags and values: stored, with no effect at the time of setting.
   bool focusable = false;
@@ -183,6 +193,8 @@ class CLayer {
   Alignment vertical_alignment_ = Alignment::kFree;
   bool visible_ = true;
   CLayer* anchor_ = nullptr;
+  const gfx::Bitmap* image_ = nullptr;
+  bool image_visible_ = false;
   int32_t references_ = 1;
 };
 

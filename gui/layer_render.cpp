@@ -51,6 +51,9 @@ void CLayer::PaintStore() {
       fill.color = background_;
       canvas.DrawPaint(fill);
     }
+    if (image_visible_ && image_ != nullptr) {
+      canvas.DrawBitmapRect(*image_, nullptr, gfx::Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+    }
     if (owner_ != nullptr) owner_->Paint(canvas);
     canvas.Restore();
   }

@@ -1,0 +1,18 @@
+// The layer's picture: borrowed from the image caches, drawn by Render.
+#include "gui/layer.h"
+#include "gui/memory_images.h"
+
+void CLayer::SetImage(const gfx::Bitmap* image) {
+  image_ = image;
+  Invalidate();
+}
+
+void CLayer::SetImageVisible(bool visible) {
+  if (visible || image_visible_) needs_repaint = true;
+  image_visible_ = visible;
+  Invalidate();
+}
+
+void CLayer::SetImageFromMemory(const void* pixels, UINTN size, const EFI_GUID* key) {
+  SetImage(StoreMemoryImage(pixels, size, width_, height_, *key));
+}
