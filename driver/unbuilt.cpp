@@ -19,6 +19,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/image_cache.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
@@ -150,4 +151,5 @@ void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 
 // Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}                                // replaced by the image caches
+const gfx::Bitmap* LoadImageByIdCached(const EFI_GUID&, uint16_t) { return nullptr; }  // replaced by the image caches
