@@ -7,12 +7,6 @@ void CLayer::SetImage(const gfx::Bitmap* image) {
   Invalidate();
 }
 
-void CLayer::SetImageVisible(bool visible) {
-  if (visible || image_visible_) needs_repaint = true;
-  image_visible_ = visible;
-  Invalidate();
-}
-
 void CLayer::SetImageFromMemory(const void* pixels, UINTN size, const EFI_GUID* key) {
   SetImage(StoreMemoryImage(pixels, size, width_, height_, *key));
 }
