@@ -14,6 +14,8 @@ CWidgetBase::CWidgetBase(CLayer* parent) {
   content_->SetX(content_offset_x);
   content_->SetY(content_offset_y);
   own->needs_repaint = true;
+  // The parent's layout learns of the child once the base is whole.
+  if (parent != nullptr) parent->NotifyChildAdded(own);
 }
 
 // The trackers give back their pointer slots and the glide its animation

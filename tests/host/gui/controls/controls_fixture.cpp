@@ -2,6 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "gui/text/typeface_table.h"
+
+std::vector<uint8_t>* ControlsTest::font_data_ = nullptr;
+
+void ControlsTest::SetUpTestSuite() {
+  std::ifstream file(NORV_TEST_FONT, std::ios::binary);
+  font_data_ = new std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+void ControlsTest::TearDownTestSuite() {
+  delete font_data_;
+  font_data_ = nullptr;
+}
 
 EFI_STATUS ScriptedPointer::GetPointerState(PointerStateRecord* state) {
   if (script.empty()) return EFI_NOT_READY;
@@ -12,6 +28,12 @@ EFI_STATUS ScriptedPointer::GetPointerState(PointerStateRecord* state) {
 
 void ControlsTest::SetUp() {
   RuntimeTest::SetUp();
+  ASSERT_FALSE(font_data_->empty()) << "font not installed";
+  face_ = gfx::Typeface::FromMemory(*font_data_);
+  ASSERT_NE(face_, nullptr);
+  TypefaceTable = {};
+  TypefaceTable.entries[0].typeface = face_.get();
+  TypefaceTable.count = 1;
   GetApplication().pointer_device = &pointer;
 }
 
@@ -19,6 +41,9 @@ void ControlsTest::TearDown() {
   GetApplication().pointer_device = nullptr;
   ReleaseAnimationManager();
   RuntimeTest::TearDown();
+  TypefaceTable = {};
+  ReleaseEmbeddedTypeface();
+  face_.reset();
 }
 
 void ControlsTest::Place(CLayer* layer, int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/typeface.h"
 #include "gui/animation.h"
 #include "gui/layer.h"
 #include "gui/widgets/style_properties.h"
@@ -24,6 +25,9 @@ class ScriptedPointer final : public CPointerDevice {
 
 class ControlsTest : public RuntimeTest {
  protected:
+  // Texts are drawn in a font of the system's, read once for the suite.
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;
 
@@ -46,6 +50,8 @@ class ControlsTest : public RuntimeTest {
   void Snapshot(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h);
 
   ScriptedPointer pointer;
+  static std::vector<uint8_t>* font_data_;
+  std::unique_ptr<gfx::Typeface> face_;
 };
 
 // Style property nodes whose values live in exactly-sized heap blocks, so
