@@ -101,7 +101,8 @@ EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
 }
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
