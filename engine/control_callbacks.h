@@ -28,6 +28,11 @@ enum class CallbackValueType : UINT8 {
   Ref = 12,
 };
 
+// The value of a date or time question wherever the question keeps it: its
+// varstore, the real-time clock or the wake-up time.
+EFI_STATUS GetDateTimeValue(const ControlRecord& control, EFI_TIME* time);
+EFI_STATUS SetDateTimeValue(const ControlRecord& control, const EFI_TIME& time);
+
 // Stores an edited value; an interactive control's callback runs.
 EFI_STATUS CommitControlValue(const ControlRecord& control);
 // Keeps the control's cached value for the undo after a callback; NULL
