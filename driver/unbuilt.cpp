@@ -19,6 +19,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "frontend/advanced_frame.h"
 #include "frontend/form_navigation.h"
 #include "frontend/function_keys.h"
 #include "gui/layer.h"
@@ -88,8 +89,6 @@ void BootSelectedThenOthers() {}         // replaced by the boot-now popup
 void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
-EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
-EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
 void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
@@ -218,3 +217,5 @@ void DispatchFunctionKey(const KeyEventRecord&) {}  // replaced by the function 
 // Forms engine values (engine/control_callbacks.h).
 EFI_STATUS GetDateTimeValue(const ControlRecord&, EFI_TIME*) { return EFI_UNSUPPORTED; }        // date and time values
 EFI_STATUS SetDateTimeValue(const ControlRecord&, const EFI_TIME&) { return EFI_UNSUPPORTED; }  // date and time values
+ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }    // replaced by the advanced mode frame

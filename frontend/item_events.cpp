@@ -89,8 +89,15 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
   const bool described = descriptor != nullptr && descriptor != NoDescriptor();
   const auto number = static_cast<int32_t>(code);
   switch (number) {
+    // Codes that items leave to their widgets: selection reports, the
+    // page tick of pages without timed work, focus and pointer moves.
     case 1:
     case 2:
+    case kPageTickCode:
+    case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
+    case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerLeft):
       return;
     case kFocusGroupCode:
       if (described) OnFocusGroup(*descriptor, code, argument);
@@ -105,13 +112,6 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       return;
     case kEscapeCode:
       if (described) OnEscape(*descriptor);
-      return;
-    case kPageTickCode:
-      return;
-    case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
-    case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
-    case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
-    case static_cast<int32_t>(WidgetNotifyCode::kPointerLeft):
       return;
     case static_cast<int32_t>(WidgetNotifyCode::kTextLabelClicked):
       if (described) OnLabelClicked(*descriptor);

@@ -71,8 +71,8 @@ std::optional<UINT64> CurrentOptionIndex(ItemDescriptor& descriptor) {
   if (entries.empty() || storage.variable == kNoStorageVariable || storage.width == 0) return 0;
   UINT64 current = 0;
   if (EFI_ERROR(GetVariableBytes(storage.variable, storage.offset, storage.width, &current, false))) return 0;
-  if (const auto index = IndexOfValue(entries, current, storage.width)) return *index;
+  if (const auto index = IndexOfValue(entries, current, storage.width)) return index;
   if (IsOrderList(storage.variable)) return 0;
-  if (const auto index = RepairWithDefault(storage, entries)) return *index;
+  if (const auto index = RepairWithDefault(storage, entries)) return index;
   return RepairWithSmallest(storage, entries);
 }
