@@ -28,12 +28,9 @@ enum class CallbackValueType : UINT8 {
   Ref = 12,
 };
 
-// The value of a date or time question wherever the question keeps it: its
-// varstore, the real-time clock or the wake-up time.
-EFI_STATUS GetDateTimeValue(const ControlRecord& control, EFI_TIME* time);
-EFI_STATUS SetDateTimeValue(const ControlRecord& control, const EFI_TIME& time);
-
-// Stores an edited value; an interactive control's callback runs.
+// Refreshes a control's cached value from its store: changed stored bytes
+// replace the cached ones; unchanged ones let an interactive control's
+// driver answer a RETRIEVE.
 EFI_STATUS CommitControlValue(const ControlRecord& control);
 // Keeps the control's cached value for the undo after a callback; NULL
 // only clears the copy.

@@ -1,8 +1,13 @@
-// What the engine's setup session asks of the graphical front end
-// (frontend/): one whole session, from the first page to the user's leave.
-// The front end defines it; the engine only calls it.
+// What SendForm asks of the POST flow (boot/): whether a setup session is
+// already on screen, and the POST state that a session opened for another
+// driver must leave as it found it. The POST flow defines these; the
+// engine only calls them.
 #pragma once
 
 #include "platform/uefi/base.h"
 
-EFI_STATUS RunGraphicalSession();
+bool SetupSessionRunning();
+// Marks a session as running, stops POST's key poll and gives POST's setup
+// request, which ResumePostAfterSession puts back.
+UINT8 HoldPostForSession();
+void ResumePostAfterSession(UINT8 enterSetup);

@@ -7,7 +7,7 @@
 #include "engine/forms_rebuild.h"
 #include "engine/forms_session.h"
 #include "engine/memory.h"
-#include "engine/session_upcalls.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
 #include "engine/version_strings.h"

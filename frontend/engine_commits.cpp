@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/control_callbacks.h"
+#include "engine/control_values.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_opcodes.h"
 #include "engine/variables.h"

@@ -4,6 +4,7 @@
 
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
+#include "engine/control_values.h"
 #include "engine/engine.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_opcodes.h"

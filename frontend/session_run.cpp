@@ -1,5 +1,6 @@
 // RunGraphicalSession: the mode, the scale, the pointer, the GUI and the
 // reset at the end.
+#include "boot/frontend_upcalls.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
 #include "frontend/page_display.h"
@@ -71,6 +72,8 @@ void SelectGopMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
     return;
   }
 }
+
+void SelectGopMode1024() { SelectGopMode1024(Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID)); }
 
 EFI_STATUS RunGraphicalSession() {
   auto* gop = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);

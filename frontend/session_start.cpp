@@ -2,6 +2,7 @@
 // then the first page opens.
 #include <cstring>
 
+#include "boot/post_services.h"
 #include "boot/post_state.h"
 #include "engine/control_callbacks.h"
 #include "engine/forms_rebuild.h"
@@ -52,7 +53,7 @@ void ClearFixedVarStoreHead() {
 // The engine's tables, callbacks and caches, once a boot.
 EFI_STATUS PrepareEngineData() {
   PostFlow.EnterSetup = 0;
-  SetupEntryHook();
+  ProcessSetupEntry();
   EFI_STATUS status = ParseAllHiiForms();
   if (EFI_ERROR(status)) return status;
   InvokeAllFormOpenCallbacks(kCallbackFormOpen);
