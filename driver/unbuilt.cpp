@@ -11,7 +11,6 @@
 #include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
-#include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/frontend_upcalls.h"
@@ -85,9 +84,6 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
 }
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 
-// Forms engine (engine/).
-bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
 void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
@@ -139,6 +135,13 @@ EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // r
 void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
 void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
 void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void ConfirmSaveChanges() {}                                                // replaced by the front end's exit actions
+void ConfirmLoadPreviousValues() {}                                         // replaced by the front end's exit actions
+void ConfirmLoadOptimizedDefaults() {}                                      // replaced by the front end's exit actions
+void ConfirmSaveUserDefaults() {}                                           // replaced by the front end's exit actions
+void ConfirmRestoreUserDefaults() {}                                        // replaced by the front end's exit actions
+void ShowChangeReviewPage() {}                                              // replaced by the front end's change review
+void OpenFlashToolAction() {}                                               // replaced by the update tool
 void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
 void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
 constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages

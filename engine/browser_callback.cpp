@@ -134,5 +134,8 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN* resu
   if (!copy) return EFI_SUCCESS;
   if (retrieveData) return Retrieve(ByteSpan(copy.Get(), size), resultsDataSize, resultsData);
   if (resultsData == nullptr) return EFI_INVALID_PARAMETER;
+  // The legacy groups decide which options exist; an override of an option
+  // that has gone must not survive the write.
+  if (index == IndexOf(VariableIndex::LegacyDevOrder)) RevalidateBootOverride();
   return Apply(index, size, ConfigView(resultsData, StringLength(resultsData)));
 }

@@ -85,6 +85,8 @@ EFI_STATUS AddVarStoreBinding(FormSetParse& fs, UINT32 id, UINT32 index, EFI_HII
 // Rows of the form set's pages from its FORM_SET opcode on.
 EFI_STATUS BuildFormMap(FormSetParse& fs, UINTN formSetOffset, UINT16 firstPage);
 UINT16 GetPageOfFormId(const FormSetParse& fs, EFI_FORM_ID formId);
+// The form set being parsed, while ParseFormSet runs; NULL otherwise.
+extern constinit FormSetParse* ActiveFormSetParse;
 UINT16 GetParentOfPage(const FormSetParse& fs, UINT16 page);
 
 // Parses one FORM or FORM_MAP (or, as a check pass, a question's scope);

@@ -209,7 +209,9 @@ EFI_STATUS ParseFormSet(FormSetHandleRecord& entry) {
     FormSetParse fs;
     fs.ifr = FormsPackageIfr(package);
     fs.handle = entry.Handle;
+    ActiveFormSetParse = &fs;
     status = WalkFormSet(fs);
+    ActiveFormSetParse = nullptr;
   }
   entry.Parsed = 1;
   return status;

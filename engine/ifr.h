@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/hii_value.h"
-#include "engine/ifr_opcodes.h"
 #include "engine/ifr_records.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 // The page at a position of the live PageTable. EFI_NOT_READY without a
 // page table, EFI_INVALID_PARAMETER for an index past its end.

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "engine/ifr_opcodes.h"
 #include "platform/bytes.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 // The opcode at the front of `bytes` (its own length only).
 std::optional<ByteSpan> FrontOpcode(ByteSpan bytes);

@@ -53,6 +53,28 @@ EFI_STATUS LiveFormSetGuid(UINT16 row, EFI_GUID* guid) {
   return EFI_SUCCESS;
 }
 
+// A row holds the GUID at 0 and the kind, the last field read, at 100.
+constexpr UINTN kSpecialRowBytes = 104;
+
+// The rows lie in the blob behind the table's own offsets.
+const UINT8* LiveSpecialVariableRow(const EFI_GUID& guid) {
+  const CountedTable* table = SetupData.SpecialVariableTable;
+  if (table == nullptr || StaticSetup.Blob == nullptr) return nullptr;
+  const auto* start = reinterpret_cast<const UINT8*>(table);
+  const UINT8* end = StaticSetup.Blob + StaticBlobSize();
+  if (start < StaticSetup.Blob || start + sizeof(UINT32) > end) return nullptr;
+  const UINTN room = static_cast<UINTN>(end - start);
+  if (table->Count > (room - sizeof(UINT32)) / sizeof(UINT32)) return nullptr;
+  for (UINT32 i = 0; i < table->Count; ++i) {
+    const UINTN at = table->Offsets[i];
+    if (at > room || room - at < kSpecialRowBytes) continue;
+    EFI_GUID rowGuid;
+    __builtin_memcpy(&rowGuid, start + at, sizeof(rowGuid));
+    if (rowGuid == guid) return start + at;
+  }
+  return nullptr;
+}
+
 ByteSpan Within(const UINT8* start, UINTN size, const UINT8* opcode) {
   if (start == nullptr || opcode < start || opcode >= start + size) return {};
   return ByteSpan(opcode, static_cast<UINTN>(start + size - opcode));
@@ -84,4 +106,5 @@ void BindFormsSources() {
     return id == kNoStringId ? EFI_STRING_ID{0} : id;
   };
   Forms.collation = LiveCollation;
+  Forms.specialVariableRow = LiveSpecialVariableRow;
 }

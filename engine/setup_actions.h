@@ -23,6 +23,9 @@ struct BootOverrideChoice {
   UINT16 OptionNumber;
 };
 extern constinit BootOverrideChoice BootOverride;
+// Forgets the boot override when its option no longer exists, as the load
+// actions do before they rewrite the orders.
+void RevalidateBootOverride();
 
 // Writes every cached variable back to its store, and the boot and driver
 // orders, between the before-save and after-save events. EFI_ABORTED when a

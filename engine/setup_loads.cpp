@@ -100,6 +100,8 @@ void ApplyAllControlDefaults(const VariableCacheEntry* defaults) {
 
 }  // namespace
 
+void RevalidateBootOverride() { static_cast<void>(NoteBootOverride()); }
+
 EFI_STATUS LoadPreviousValuesAction() {
   const std::optional<UINT16> override = NoteBootOverride();
   FreeVariableSnapshot();

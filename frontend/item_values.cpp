@@ -7,12 +7,12 @@
 #include "engine/control_values.h"
 #include "engine/engine.h"
 #include "engine/ifr_access.h"
-#include "engine/ifr_opcodes.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "frontend/engine_items.h"
 #include "frontend/static_values.h"
 #include "platform/bytes.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Question rows: the container, prompt and value items of one control.
 #include "engine/ifr_access.h"
-#include "engine/ifr_opcodes.h"
 #include "frontend/engine_items.h"
 #include "platform/bytes.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // list of menu items, and a one-field text entry.
 #pragma once
 
-#include "engine/ifr_opcodes.h"
 #include "platform/board/post_manager.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "textui/controls.h"
 
 // What the dialogs' callers hand in: the buttons of a message box in the

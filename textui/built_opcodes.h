@@ -3,8 +3,8 @@
 // one of these; the opcode must live as long as the control.
 #pragma once
 
-#include "engine/ifr_opcodes.h"
 #include "engine/ifr_records.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 // The engine's own package list, as a control record names it.
 inline constexpr UINT64 kEngineStringsHandle = ~UINT64{0};

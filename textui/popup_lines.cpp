@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/ifr_opcodes.h"
 #include "platform/owned.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "textui/screen.h"
 #include "textui/text_draw.h"
 #include "textui/text_measure.h"

@@ -100,10 +100,12 @@ FIXED_VARIABLES = [
     (8, "LegacyDevOrder", uuid.UUID("A56074DB-65FE-45F7-BD21-2D2BDD8E9652"), None, 7, None),
     (11, "BootManager", uuid.UUID("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2"), 2, 2, None),
     (12, "BootNowCount", uuid.UUID("052E6EB0-F240-42C5-8309-45874545C6B4"), 2, 2, None),
+    (13, "PlatformLangCodes", GLOBAL_GUID, None, 6, 0x2),
     (15, "LegacyGroup", uuid.UUID("A56074DB-65FE-45F7-BD21-2D2BDD8E9652"), 2, 2, None),
     (18, "DynamicPageCount", uuid.UUID("B63BF800-F267-4F55-9217-E97FB3B69846"), 8, 2, 0x1000),
     (22, "DriverManager", uuid.UUID("C0B4FB05-15E5-4588-9FE9-B3D39C067715"), 2, 2, None),
     (23, "DriverOrder", GLOBAL_GUID, None, 7, None),
+    (27, "SetupExitAction", uuid.UUID("9D3E2B71-46A8-4C0F-B51E-7A62C408D93B"), 2, 0, 0x6),
 ]
 
 

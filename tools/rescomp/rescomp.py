@@ -4,6 +4,7 @@ files that the firmware build embeds.
 
     rescomp.py strings --reference en-US.txt --translations fr-FR.txt ...
                        --hii strings.hii --header string_ids.h
+                       [--guid GUID --enum NAME --packages-include FILE]
     rescomp.py setup-data --description setup_data.toml --strings en-US.txt
                           --output setup_data.bin
 """
@@ -29,12 +30,22 @@ def _write(path, data):
     path.write_bytes(data)
 
 
+def _byte_list(data):
+    """The bytes as a C initializer list, sixteen a line."""
+    lines = [", ".join(f"0x{b:02X}" for b in data[i : i + 16]) for i in range(0, len(data), 16)]
+    return (",\n".join(lines) + "\n").encode()
+
+
 def compile_strings(args):
     table = load_string_table(args.reference, args.translations)
     packages = [string_package(language, LANGUAGE_NAME_ID, table.texts[language]) for language in table.languages]
-    _write(args.hii, package_list(STRING_PACKAGE_LIST_GUID, packages))
-    source = f"resources/strings/{Path(args.reference).name}"
-    _write(args.header, string_ids_header(table, STRING_PACKAGE_LIST_GUID, source).encode())
+    _write(args.hii, package_list(args.guid, packages))
+    if args.packages_include:
+        # The string packages alone, for code that puts them into a package
+        # list of its own beside other packages.
+        _write(args.packages_include, _byte_list(b"".join(packages)))
+    source = args.source or f"resources/strings/{Path(args.reference).name}"
+    _write(args.header, string_ids_header(table, args.guid, source, args.enum).encode())
 
 
 def compile_setup_data(args):
@@ -54,6 +65,10 @@ def main(argv=None):
     strings.add_argument("--translations", nargs="*", default=[])
     strings.add_argument("--hii", required=True)
     strings.add_argument("--header", required=True)
+    strings.add_argument("--guid", default=STRING_PACKAGE_LIST_GUID)
+    strings.add_argument("--enum", default="StringId")
+    strings.add_argument("--source")
+    strings.add_argument("--packages-include")
     strings.set_defaults(run=compile_strings)
     setup_data = commands.add_parser("setup-data")
     setup_data.add_argument("--description", required=True)

@@ -6,17 +6,17 @@ HEADER_TEMPLATE = """\
 
 #include "platform/uefi/base.h"
 
-// The GUID of the package list that carries the driver's own strings.
-inline constexpr EFI_GUID kStringPackageListGuid =
+// The GUID of the package list that carries these strings.
+inline constexpr EFI_GUID {guid_name} =
     {guid};
 
-enum class StringId : UINT16 {{
+enum class {enum} : UINT16 {{
 {enumerators}
 }};
 
 // Number of strings defined, and the highest id (ids may leave gaps).
-inline constexpr UINT16 kStringCount = {count};
-inline constexpr UINT16 kHighestStringId = {highest};
+inline constexpr UINT16 {count_name} = {count};
+inline constexpr UINT16 {highest_name} = {highest};
 """
 
 
@@ -27,10 +27,19 @@ def guid_initializer(guid_text):
     return f"{{0x{parts[0]}, 0x{parts[1]}, 0x{parts[2]}, {{{data4}}}}}"
 
 
-def string_ids_header(table, guid_text, source):
+def string_ids_header(table, guid_text, source, enum="StringId"):
+    # The driver's own header keeps the short names; another enum's constants
+    # are named after it, so that both headers can be included together.
+    names = ("kStringPackageListGuid", "kStringCount", "kHighestStringId")
+    if enum != "StringId":
+        names = (f"k{enum}PackageListGuid", f"k{enum}Count", f"kHighest{enum}")
     enumerators = "\n".join(f"  {name} = 0x{string_id:04X}," for name, string_id in table.ids.items())
     return HEADER_TEMPLATE.format(
         source=source,
+        enum=enum,
+        guid_name=names[0],
+        count_name=names[1],
+        highest_name=names[2],
         guid=guid_initializer(guid_text),
         enumerators=enumerators,
         count=len(table.ids),

@@ -58,6 +58,11 @@ EFI_STATUS EFIAPI ClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *) {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS EFIAPI SetVariable(const CHAR16 *name, const EFI_GUID *, UINT32, UINTN, const void *) {
+  current->variablesSet.emplace_back(name);
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
 BoardFirmware::BoardFirmware() {
@@ -69,9 +74,11 @@ BoardFirmware::BoardFirmware() {
   boot.HandleProtocol = HandleProtocol;
   boot.LocateProtocol = LocateProtocol;
   conOut.ClearScreen = ClearScreen;
+  runtime.SetVariable = SetVariable;
   system.BootServices = &boot;
+  system.RuntimeServices = &runtime;
   system.ConOut = &conOut;
-  LibraryServices = {nullptr, &system, &boot, nullptr};
+  LibraryServices = {nullptr, &system, &boot, &runtime};
 }
 
 BoardFirmware::~BoardFirmware() {

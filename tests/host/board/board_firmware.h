@@ -1,6 +1,7 @@
 // A small stand-in of the firmware for the board services' tests: handles
 // with protocols, protocol notifications that fire when a protocol is
-// installed, a text output that counts clears, and the debug port's bytes.
+// installed, a text output that counts clears, variable writes by name, and
+// the debug port's bytes.
 #pragma once
 
 #include <string>
@@ -26,10 +27,12 @@ struct BoardFirmware {
 
   EFI_SYSTEM_TABLE system{};
   EFI_BOOT_SERVICES boot{};
+  EFI_RUNTIME_SERVICES runtime{};
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL conOut{};
   int clearScreens = 0;
   int openEvents = 0;
   std::vector<InstalledProtocol> protocols;
-  std::string debugPort;  // bytes written to port 0xE9
+  std::vector<std::u16string> variablesSet;  // names, in the order of the writes
+  std::string debugPort;                     // bytes written to port 0xE9
   int otherPortWrites = 0;
 };

@@ -209,6 +209,7 @@ TEST(BoardServices, InstallsEveryService) {
   EXPECT_NE(firmware.FindAny(FIRMWARE_VERSION_PROTOCOL_GUID), nullptr);
   EXPECT_NE(KeyCodeOn(firmware, firmware.system.ConsoleInHandle), nullptr);
   EXPECT_NE(FakeRouter::listener, nullptr);
+  EXPECT_EQ(firmware.variablesSet, std::vector<std::u16string>{u"StdDefaults"});
   EXPECT_EQ(InstallBoardServices(nullptr, nullptr), EFI_INVALID_PARAMETER);
 }
 

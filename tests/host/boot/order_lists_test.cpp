@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "boot/bootoptions.h"
 #include "engine/engine.h"
 #include "engine/forms_sources.h"
-#include "engine/ifr_opcodes.h"
 #include "engine/save_upcalls.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "platform/board/post_manager.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "tests/firmware/hii_config_routing.h"
 #include "tests/firmware/hii_font.h"
 #include "tests/firmware/hii_package_list_builder.h"
-#include "tests/firmware/ifr_builder.h"
 #include "tests/host/boot/boot_fixture.h"
 
 namespace {

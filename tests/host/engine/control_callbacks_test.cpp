@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/callback_state.h"
 #include "engine/form_browser.h"
 #include "engine/forms_sources.h"
@@ -14,7 +15,6 @@
 #include "engine/strings.h"
 #include "platform/uefi/hii_font.h"
 #include "tests/firmware/hii_package_list_builder.h"
-#include "tests/firmware/ifr_builder.h"
 #include "tests/host/engine/variables_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/control_callbacks.h"
 #include "engine/forms_sources.h"
 #include "tests/firmware/hii_package_list_builder.h"
-#include "tests/firmware/ifr_builder.h"
 #include "tests/host/engine/variables_fixture.h"
 
 namespace {

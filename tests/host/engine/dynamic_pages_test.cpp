@@ -3,7 +3,9 @@
 // change to the engine's notifications; the event loop's pass applies them.
 #include "engine/dynamic_pages.h"
 
+#include "engine/forms_sources.h"
 #include "engine/variables.h"
+#include "tests/firmware/hii_package_list_builder.h"
 #include "tests/host/engine/rebuild_fixture.h"
 
 namespace {
@@ -20,6 +22,17 @@ IfrBuilder AddedForms() {
   ifr.Form(1, 12);
   ifr.OneOf({.prompt = 13, .questionId = 1, .varStoreId = 1, .varOffset = 1}).Option(14, 5).Default(0, 5).End();
   ifr.OneOf({.prompt = 15, .questionId = 2, .varStoreId = 2, .varOffset = 1}).Option(14, 5).Default(0, 5).End();
+  ifr.End().End();
+  return ifr;
+}
+
+// Two forms, the first linking the second; `prompt` tells the versions apart.
+IfrBuilder LinkedForms(EFI_STRING_ID prompt) {
+  IfrBuilder ifr;
+  ifr.FormSet(kAddedFormSet, 11).VarStoreEfi(kAddedStore, 1, 7, 2, "Kept");
+  ifr.Form(1, 12).Ref({.prompt = prompt, .questionId = 3}, 2).End();
+  ifr.Form(2, 16);
+  ifr.OneOf({.prompt = 13, .questionId = 1, .varStoreId = 1, .varOffset = 1}).Option(14, 5).End();
   ifr.End().End();
   return ifr;
 }
@@ -76,6 +89,32 @@ TEST_F(DynamicPagesTest, ARemovedFormSetStopsBeingAPage) {
   EXPECT_EQ(DynamicPageCount(), counted - 1);
   EXPECT_EQ(FinishDynamicPageUpdate(), EFI_SUCCESS);
   EXPECT_FALSE(HiiChangePendingFlag);
+}
+
+// A replaced forms package takes its old pages' slots, so that the pages
+// keep their indices and the link still leads to its form.
+TEST_F(DynamicPagesTest, AReplacedFormSetKeepsItsPageIndices) {
+  const EFI_HII_HANDLE added = Publish(LinkedForms(20));
+  ProcessHiiPackageChanges();
+  const std::vector<UINT32> before = PagesOf(added);
+  ASSERT_EQ(before.size(), 2u);
+  const UINT32 pages = SetupData.PageTable->Count;
+
+  const Bytes list = HiiPackageListBuilder(kAddedFormSet).Forms(LinkedForms(21).Bytes()).Build();
+  ASSERT_EQ(
+      fake.HiiDatabase().UpdatePackageList(added, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data())),
+      EFI_SUCCESS);
+  ProcessHiiPackageChanges();
+
+  EXPECT_EQ(PagesOf(added), before);
+  EXPECT_EQ(SetupData.PageTable->Count, pages);
+  ControlRecord* link = nullptr;
+  ASSERT_EQ(FindPageControl(before[0], 0, &link), EFI_SUCCESS);
+  EXPECT_EQ(link->PromptStringId, 21);  // the new version's
+  EXPECT_EQ(link->PageIndex, before[0]);
+  EXPECT_EQ(link->DestinationPage, before[1]);
+  EXPECT_EQ(Page(before[1]).FormId, 2);
+  EXPECT_EQ(Page(before[1]).ParentPageIndex, before[0]);
 }
 
 TEST_F(DynamicPagesTest, AListAddedAndRemovedBeforeThePassLeavesNoTrace) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/forms_sources.h"
 #include "platform/uefi/system_table.h"
-#include "tests/firmware/ifr_builder.h"
 
 inline constexpr UINT64 kModelHandle = 0x5000;
 

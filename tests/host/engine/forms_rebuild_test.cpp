@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/control_conditions.h"
 #include "engine/engine.h"
 #include "engine/expression_stack.h"
@@ -17,7 +18,6 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/fv_section_builder.h"
 #include "tests/firmware/hii_package_list_builder.h"
-#include "tests/firmware/ifr_builder.h"
 #include "tests/host/engine/rebuild_fixture.h"
 
 namespace {

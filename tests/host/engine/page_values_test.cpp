@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/callback_state.h"
 #include "engine/forms_sources.h"
 #include "engine/frontend_upcalls.h"
 #include "engine/setup_actions.h"
-#include "tests/firmware/ifr_builder.h"
 #include "tests/host/engine/variables_fixture.h"
 
 namespace {

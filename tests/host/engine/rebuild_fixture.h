@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/forms_rebuild.h"
 #include "tests/firmware/firmware_test.h"
-#include "tests/firmware/ifr_builder.h"
 
 inline constexpr EFI_GUID kMainFormSet = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
 inline constexpr EFI_GUID kOtherFormSet = {

@@ -8,9 +8,9 @@
 #include <deque>
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "engine/forms_sources.h"
-#include "engine/ifr_opcodes.h"
-#include "tests/firmware/ifr_builder.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "tests/host/engine/variables_fixture.h"
 
 namespace {

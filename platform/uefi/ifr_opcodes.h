@@ -233,6 +233,15 @@ static_assert(sizeof(IfrRef4) == 35);
 // Numeric and one-of: Flags (low two bits the size: 0 UINT8 ... 3 UINT64),
 // then minimum, maximum and step of that size.
 inline constexpr UINT8 kNumericSizeMask = 0x03;
+inline constexpr UINT8 kNumericSize8 = 0x00;
+inline constexpr UINT8 kNumericSize16 = 0x01;
+
+// The flags of a one-of option that is the standard default, of a checkbox
+// that is checked by default, and the storage of a date or time in the
+// real-time clock.
+inline constexpr UINT8 kOptionStandardDefault = 0x10;
+inline constexpr UINT8 kCheckBoxDefaultOn = 0x01;
+inline constexpr UINT8 kDateTimeInClock = 0x10;
 
 template <typename T>
 struct IfrNumericOf {

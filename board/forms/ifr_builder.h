@@ -1,5 +1,5 @@
-// A small readable builder of IFR forms packages for tests and for the
-// reference board's own forms:
+// A small readable builder of IFR forms packages: the reference board writes
+// its forms with it, and tests write theirs:
 //
 //   IfrBuilder ifr;
 //   ifr.FormSet(kGuid, kTitle).Form(1, kFormTitle)
@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/ifr_opcodes.h"
+#include "platform/uefi/ifr_opcodes.h"
 
 namespace ifr {
 
@@ -126,6 +126,9 @@ class IfrBuilder {
   ifr::Bytes FormsPackage() const;
   // How many scopes are still open; 0 once every End() is written.
   UINTN OpenScopes() const { return open_; }
+  // Whether every opcode fitted its length field and every End() closed a
+  // scope, and all scopes are closed.
+  bool Complete() const { return !faulty_ && open_ == 0; }
 
  private:
   IfrBuilder& Emit(IfrOpcode opcode, const ifr::Bytes& operands, bool scope);
@@ -134,4 +137,5 @@ class IfrBuilder {
 
   ifr::Bytes bytes_;
   UINTN open_ = 0;
+  bool faulty_ = false;
 };

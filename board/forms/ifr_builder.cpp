@@ -1,6 +1,5 @@
-#include "tests/firmware/ifr_builder.h"
+#include "board/forms/ifr_builder.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace ifr {
@@ -9,9 +8,11 @@ namespace {
 
 void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
+// An opcode longer than the length field holds gets length 0, which every
+// reader refuses: the package shows the mistake instead of hiding it.
 UINT8 HeaderLength(UINTN operands, bool scope) {
   const UINTN length = sizeof(IfrOpHeader) + operands;
-  assert(length <= kIfrLengthMask && "an IFR opcode is at most 127 bytes");
+  if (length > kIfrLengthMask) return 0;
   return static_cast<UINT8>(length | (scope ? kIfrScopeBit : 0));
 }
 
@@ -140,6 +141,7 @@ ifr::Bytes AsciiName(const char* name) {
 
 IfrBuilder& IfrBuilder::Emit(IfrOpcode opcode, const ifr::Bytes& operands, bool scope) {
   ifr::Bytes op = ifr::Op(opcode, operands).bytes;
+  if (op[1] == 0) faulty_ = true;
   if (scope) {
     op[1] |= kIfrScopeBit;
     ++open_;
@@ -243,7 +245,10 @@ IfrBuilder& IfrBuilder::Value(const ifr::Expr& e) { return Condition(IfrOpcode::
 IfrBuilder& IfrBuilder::Rule(UINT8 ruleId, const ifr::Expr& e) { return Condition(IfrOpcode::Rule, {ruleId}, e).End(); }
 
 IfrBuilder& IfrBuilder::End() {
-  assert(open_ != 0 && "End() without an open scope");
+  if (open_ == 0) {
+    faulty_ = true;
+    return *this;
+  }
   --open_;
   return Emit(IfrOpcode::End, {}, false);
 }
