@@ -3,6 +3,7 @@ database beside the base firmware's own form sets, every forms package
 passes the engine's package check, the board's "StdDefaults" image is there,
 and "Setup" is left exactly as it was over a boot. The inspector driver of
 the test image reports what it finds to the debug log."""
+import re
 import uuid
 
 import varstore
@@ -15,8 +16,8 @@ BOARD_FORMS = 11
 
 
 def hex_count(lines, what):
-    prefix = f"inspector: {what} "
-    values = [line[len(prefix):] for line in lines if line.startswith(prefix)]
+    pattern = re.compile(rf"inspector: {what} (0x[0-9a-f]+)")
+    values = [match.group(1) for match in map(pattern.fullmatch, lines) if match]
     assert len(values) == 1, (what, lines)
     return int(values[0], 16)
 
