@@ -7,6 +7,7 @@
 #include "boot/driver_health.h"
 #include "boot/handshake.h"
 #include "boot/legacy_order.h"
+#include "boot/option_names.h"
 #include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
@@ -84,13 +85,6 @@ void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
-  return EFI_UNSUPPORTED;
-}  // legacy order
-EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
-const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
@@ -101,6 +95,7 @@ void InstallSetupServicesProtocol() {}                             // replaced b
 void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
 void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
 void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
+CHAR16* GetDevicePathLocationName(EFI_HANDLE) { return nullptr; }  // replaced by the boot option names
 void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
@@ -111,14 +106,6 @@ EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HA
 }
 void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
                         UINTN) {}  // replaced by the sign-on and logo
-
-// Legacy device order (boot/legacy_order.cpp).
-EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}  // replaced by the front end's page requests
