@@ -57,7 +57,7 @@ const CHAR16* TypeText(UINT16 type, PoolPtr<CHAR16>& read) {
 }
 
 void DescribeByLocation(const BbsTableView& bbs, UINTN index, DeviceName& name) {
-  PoolPtr<CHAR16> location(GetDevicePathLocationName(bbs.Handle(index)));
+  PoolPtr<CHAR16> location(GetDevicePathLocationName(bbs.Handle(index), static_cast<UINT16>(index), bbs.HddInfo()));
   PoolPtr<CHAR16> typeRead;
   const CHAR16* type = TypeText(bbs.DeviceType(index), typeRead);
   PoolPtr<CHAR16> unknown(GetHiiString(kEngineHiiHandleAlias, kUnknownStringId, nullptr));

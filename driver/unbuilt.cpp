@@ -5,9 +5,9 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
+#include "boot/frontend_upcalls.h"
 #include "boot/handshake.h"
 #include "boot/legacy_order.h"
-#include "boot/option_names.h"
 #include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
@@ -20,6 +20,7 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/files/embedded_font.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
@@ -89,14 +90,9 @@ void DrawOemBootBitmap() {}                                        // replaced b
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ApplySetupStartFixups() {}                                    // replaced by the post-state services
-void InstallPostStateProtocol() {}                                 // replaced by the post-state services
-void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
 void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
 void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
 void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-CHAR16* GetDevicePathLocationName(EFI_HANDLE) { return nullptr; }  // replaced by the boot option names
-void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
@@ -109,6 +105,14 @@ void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}  // replaced by the front end's page requests
+EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
+  return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
+}
+UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
+void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
+bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
+EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 
 // Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
+std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
