@@ -85,7 +85,6 @@ void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and
 void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                // replaced by the drive security
-EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
