@@ -89,18 +89,10 @@ void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
-EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
-  return EFI_UNSUPPORTED;
-}  // legacy order
-EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
-const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}             // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}           // replaced by the sign-on and logo
+void RemoveBgrt() {}                                       // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                         // replaced by the drive security
 void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
 void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
@@ -116,14 +108,6 @@ EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HA
 }
 void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
                         UINTN) {}  // replaced by the sign-on and logo
-
-// Legacy device order (boot/legacy_order.cpp).
-EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
