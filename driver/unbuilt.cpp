@@ -5,6 +5,7 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
+#include "boot/frontend_upcalls.h"
 #include "boot/handshake.h"
 #include "boot/legacy_order.h"
 #include "boot/passwords.h"
@@ -57,7 +58,6 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
 void BootSelectedThenOthers() {}         // replaced by the boot-now popup
@@ -74,7 +74,6 @@ void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by the legacy order
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
 EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
   return EFI_UNSUPPORTED;
@@ -82,19 +81,13 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ApplySetupStartFixups() {}                                    // replaced by the post-state services
-void InstallPostStateProtocol() {}                                 // replaced by the post-state services
-void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
-void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
-void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
+void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
+void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
+void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
+UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
@@ -112,39 +105,23 @@ EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }
 
-// Board hook functions (boot/board_hooks.cpp).
-void HidePostPromptLine() {}
-void ResetIfBoardRequested() {}
-void SignalConInReadyGroup() {}
-void DrawBoardPromptImage() {}
-void NotifyBoardSetupEntry() {}
-void CallBoardKeyPollProtocol(UINT64, UINT64) {}
-void SetLegacyRegionReadWrite() {}
-void DeleteLastBootVariable() {}
-void RetryLegacyBootDevices() {}
-void CallBoardAcpiProtocolBeforeBoot() {}
-void NotifyBoardBeforeBoot() {}
-void BootOsLoaderOnRequest() {}
-void NotifyBoardAfterBoot() {}
-void IncrementUpdateCount() {}
-void MirrorTpmStateIntoSetup() {}
-void MarkBbsPopupCalled() {}
-void ClearExtendedCmosFlag() {}
-void SendAtaSetFeaturesBeforeReset() {}
-void SelectCpuPageFamily17Model00() {}
-void SelectCpuPageFamily17Model10() {}
-void InitCsmPolicyHook() {}
-
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}                                    // replaced by the front end's page requests
-constinit UINT32 CurrentFormPageIndex = 0;                     // replaced by the front end's form pages
-EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }  // replaced by the front end's form pages
-void ConfirmSaveAndExit() {}                                   // replaced by the front end's exit actions
-void ConfirmExitWithoutSaving() {}                             // replaced by the front end's exit actions
-void ConfirmResetWithoutSaving() {}                            // replaced by the front end's exit actions
-void BuildFormPageItems(UINT32, UINT32) {}                     // replaced by the front end's form pages
-void OpenFormPage(UINT32) {}                                   // replaced by the front end's form pages
-constinit RemovedPageMark RemovedCurrentPage = {};             // replaced by the front end's form pages
+void ShowRequestedPage() {}  // replaced by the front end's page requests
+EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
+  return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
+}
+UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
+void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
+bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
+EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
+constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches

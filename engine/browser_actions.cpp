@@ -12,7 +12,7 @@ namespace {
 // that asked is not stored either.
 void DiscardCurrentPage() {
   Callbacks.CallbackDiscardFlag = 1;
-  IgnoreStatus(DiscardPageValues(CurrentFormPageIndex));
+  IgnoreStatus(DiscardPageValues(CurrentPageIndex));
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
       ConfirmExitWithoutSaving();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      IgnoreStatus(SubmitPageValues(CurrentFormPageIndex));
+      IgnoreStatus(SubmitPageValues(CurrentPageIndex));
       IgnoreStatus(LeaveCurrentFormPage());
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
@@ -37,7 +37,7 @@ EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
       IgnoreStatus(LeaveCurrentFormPage());
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
-      IgnoreStatus(SubmitPageValues(CurrentFormPageIndex));
+      IgnoreStatus(SubmitPageValues(CurrentPageIndex));
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       DiscardCurrentPage();

@@ -132,7 +132,7 @@ EFI_STATUS RemoveDynamicPackageList(EFI_HII_HANDLE handle) {
   for (UINT32 p = 0; !EFI_ERROR(FindPage(p, &page)); ++p) {
     if (page->HiiHandle != reinterpret_cast<UINT64>(handle)) continue;
     FreeRemovedControls(p);
-    if (p == CurrentFormPageIndex) RemovedCurrentPage = {page->HiiHandle, page->FormId, 1};
+    if (p == CurrentPageIndex) RemovedCurrentPage = {page->HiiHandle, page->FormId, 1};
     page->HiiHandle = kRemovedPageHandle;
   }
   if (Rebuild.DynamicPageCounter > 0) --Rebuild.DynamicPageCounter;

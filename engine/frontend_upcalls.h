@@ -7,7 +7,7 @@
 #include "platform/uefi/hii.h"
 
 // The page index of the form page on screen.
-extern constinit UINT32 CurrentFormPageIndex;
+extern constinit UINT32 CurrentPageIndex;
 
 // Leaves the page on screen after a form-level submit or discard: opens its
 // parent, or asks whether to exit without saving at the top.

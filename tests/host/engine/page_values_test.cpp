@@ -123,7 +123,7 @@ class PageValuesTest : public VariablesTest {
 
 TEST_F(PageValuesTest, ApplyWritesTheQuestionsOfBothLinkedPagesOnce) {
   EditAll();
-  CurrentFormPageIndex = kFirst;
+  CurrentPageIndex = kFirst;
   ASSERT_EQ(ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_APPLY), EFI_SUCCESS);
   // Only the questions' bytes reach the store; the other edit stays cached.
   EXPECT_EQ(Stored(u"Setup", kSetupGuid), (Bytes{0, 1, 2, 3, 4, 0x99, 6, 7}));
@@ -136,7 +136,7 @@ TEST_F(PageValuesTest, ApplyWritesTheQuestionsOfBothLinkedPagesOnce) {
 
 TEST_F(PageValuesTest, DiscardRestoresTheLinkedPagesAndDropsTheCallbacksAnswer) {
   EditAll();
-  CurrentFormPageIndex = kSecond;
+  CurrentPageIndex = kSecond;
   ASSERT_EQ(ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT), EFI_SUCCESS);
   EXPECT_EQ(Cached(kSetup), (Bytes{0, 1, 0x55, 3, 4, 5, 6, 7}));
   EXPECT_EQ(Cached(kStore), (Bytes{0xA0, 0xA1, 0xA2, 0xA3}));
