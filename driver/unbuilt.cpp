@@ -78,10 +78,7 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, U
 }
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
+void PollHddSecurityProtocols() {}  // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
 EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
@@ -90,22 +87,10 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
-
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
-}
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
+UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }                      // replaced by the hot keys
+void LoadDefaultsForward(void*, void*) {}                                              // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                              // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }                                        // replaced by the drive security
 
 // Legacy device order (boot/legacy_order.cpp).
 EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
