@@ -14,14 +14,13 @@
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/post_status.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
-#include "gui/files/embedded_font.h"
-#include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
@@ -57,25 +56,12 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 
 // Forms engine (engine/).
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
-  return EFI_SUCCESS;  // replaced by the run-time package changes
-}
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
-                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
 
 // POST flow (boot/).
 void PollHddSecurityProtocols() {}  // replaced by the drive security
@@ -87,7 +73,6 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }                      // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                                              // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }                              // replaced by the hot keys
 UINT8 RegisterHddSecurityNotify() { return 0; }                                        // replaced by the drive security
@@ -109,7 +94,11 @@ UINT8 GetEditKeyFlags() { return 0; }                                       // r
 void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-
-// Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
-std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
+constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
