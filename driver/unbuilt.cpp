@@ -89,25 +89,10 @@ void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}             // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}           // replaced by the sign-on and logo
-void RemoveBgrt() {}                                       // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                         // replaced by the drive security
-void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
 void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
 UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
-
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
-}
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
