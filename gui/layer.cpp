@@ -126,7 +126,7 @@ void CLayer::SetAnchor(CLayer* anchor) {
   SetY(y_);
 }
 
-void CLayer::InvalidateArea() { AddDirtyRect(GetCompositor(), this); }
+void CLayer::InvalidateArea() { AddDirtyRect(GetCompositor(), GetDirtyBounds()); }
 
 void CLayer::MarkDirty() {
   NotifyEffects(LayerChange::kDirty);
@@ -157,6 +157,7 @@ void CLayer::SetX(int32_t x) {
   x_ = x;
   PropagateScreenX();
   AddSubtreeDirtyRect();
+  if (parent_ != nullptr) parent_->InvalidateFlattenedAncestors();
   NotifyEffects(LayerChange::kX);
   if (owner_ != nullptr) owner_->OnXChanged();
   if (x != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
@@ -168,6 +169,7 @@ void CLayer::SetY(int32_t y) {
   y_ = y;
   PropagateScreenY();
   AddSubtreeDirtyRect();
+  if (parent_ != nullptr) parent_->InvalidateFlattenedAncestors();
   NotifyEffects(LayerChange::kY);
   if (owner_ != nullptr) owner_->OnYChanged();
   if (y != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
@@ -184,6 +186,7 @@ void CLayer::SetWidth(int32_t width) {
   NotifyEffects(LayerChange::kWidth);
   if (owner_ != nullptr) owner_->OnWidthChanged();
   if (width != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
+  if (keep_inside) KeepInsideClipArea();
 }
 
 void CLayer::SetHeight(int32_t height) {
@@ -197,6 +200,7 @@ void CLayer::SetHeight(int32_t height) {
   NotifyEffects(LayerChange::kHeight);
   if (owner_ != nullptr) owner_->OnHeightChanged();
   if (height != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
+  if (keep_inside) KeepInsideClipArea();
 }
 
 void CLayer::ApplyAlignment() {
