@@ -88,7 +88,17 @@ void CLayer::RemoveChild(CLayer* child) {
   child->SetParent(nullptr);
   child->Release();
   // The layout may hold the child in its order; it drops it by address.
-  if (layout_ != nullptr) layout_->OnChildRemoved(this, child);
+  if (layout_ != nullptr && !laying_out_) {
+    CChildLayout* layout = layout_;
+    layout->AddRef();
+    laying_out_ = true;
+    layout->OnChildRemoved(this, child);
+    laying_out_ = false;
+    layout->Release();
+    FitToChildren();
+  } else if (layout_ != nullptr) {
+    layout_->OnChildRemoved(this, child);
+  }
 }
 
 void CLayer::RaiseChild(CLayer* child) {

@@ -100,10 +100,10 @@ class CLayer {
   // Takes a reference and lays out once; replaces an earlier layout.
   CChildLayout* SetLayout(CChildLayout* layout);
   void Relayout();
-  // The children listed in `order` come first, in that order; any child not
-  // listed follows in its earlier order. Layers that are not children are
-  // passed over.
-  void RelinkChildren(std::span<CLayer* const> order);
+  // The children listed in `order` come first, in that order, behind
+  // `leading` when it is given; any child not listed follows in its earlier
+  // order. Layers that are not children are passed over.
+  void RelinkChildren(std::span<CLayer* const> order, CLayer* leading = nullptr);
 
   // Watchers, woken through the update queue when the layer changes.
   bool AddEffect(CUpdateNode* watcher, uint64_t mask);

@@ -43,6 +43,8 @@ enum class WidgetMessage : uint32_t {
   kDown = 0x9009,
   kRevealFocus = 0x900C,
   kTab = 0x900D,
+  kCollapse = 0x900E,
+  kExpand = 0x900F,
   kPageUp = 0x9010,
   kPageDown = 0x9011,
   kHome = 0x9012,
