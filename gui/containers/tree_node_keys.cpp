@@ -85,7 +85,8 @@ void CTreeNodeContainer::PageBy(bool up) {
   const int32_t start = content->GetY();
   LayerRef hold_content(content);
   CLayer* at = GetLayer();
-  while (std::abs(content->GetY() - start) < distance) {
+  const auto moved = [&] { return content->GetY() > start ? content->GetY() - start : start - content->GetY(); };
+  while (moved() < distance) {
     CTreeNodeContainer* node = TreeNodeOf(at);
     CLayer* next = up ? FindPrevTreeNode(at, false) : (node != nullptr ? FindNextTreeNode(node, false) : nullptr);
     if (next == nullptr) return;
