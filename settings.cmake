@@ -10,3 +10,6 @@ set(NORV_FIRMWARE_DATE "12/29/2026" CACHE STRING "Firmware build date, MM/DD/YYY
 # accepts only files signed by it. Empty: the build makes a development key
 # of its own in the build folder.
 set(NORV_SIGNING_KEY "" CACHE FILEPATH "Private key that signs update files")
+# The 16-bit key with which setup passwords are scrambled before they are
+# stored; changing it makes the stored passwords of earlier builds unusable.
+set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup passwords (16 bits)")

@@ -14,6 +14,7 @@
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/post_status.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
@@ -55,28 +56,12 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
-void BootSelectedThenOthers() {}         // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
-  return EFI_SUCCESS;  // replaced by the run-time package changes
-}
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
-                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -91,14 +76,13 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
+void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
+void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
+void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
+UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
@@ -117,7 +101,8 @@ EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
 }
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
@@ -125,3 +110,11 @@ UINT8 GetEditKeyFlags() { return 0; }                                       // r
 void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
+constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages

@@ -28,7 +28,9 @@ enum class CallbackValueType : UINT8 {
   Ref = 12,
 };
 
-// Stores an edited value; an interactive control's callback runs.
+// Refreshes a control's cached value from its store: changed stored bytes
+// replace the cached ones; unchanged ones let an interactive control's
+// driver answer a RETRIEVE.
 EFI_STATUS CommitControlValue(const ControlRecord& control);
 // Keeps the control's cached value for the undo after a callback; NULL
 // only clears the copy.

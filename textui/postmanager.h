@@ -4,8 +4,11 @@
 
 #include "platform/uefi/base.h"
 
-// The stored form of a setup password, encoded in place.
+// The stored form of a setup password, encoded in place: the first
+// byteLength / 2 characters.
 void EncodePassword(CHAR16* password, UINTN byteLength);
+// a-z to A-Z among the first `count` characters.
+void UpperCaseString(CHAR16* text, UINTN count);
 void InstallDateTimeActionHandlers();
 
 void ShowBbsPopupMenu();

@@ -102,6 +102,7 @@ class CWidget : public CWidgetBase, public CAnimationClient {
   virtual void SetValueType(WidgetValueType type) { value_type_ = type; }
   virtual void SetBindingKind(BindingKind kind) { binding_kind_ = kind; }
   virtual void SetCallback(WidgetCallback callback) { callback_ = callback; }
+  WidgetCallback GetCallback() const { return callback_; }
   // Takes the buffer; the size is for the classes that show the value.
   virtual void SetValue(PoolPtr<uint8_t> value, UINTN size);
   virtual void SetState(WidgetState state);
@@ -196,3 +197,6 @@ void SetFocusImage(CWidget& widget, UINTN size, const void* data, uint16_t id);
 void SetFontReference(CWidget& widget, UINTN size, const void* data);
 // A pool copy of the bytes, or null when there are none or no memory.
 PoolPtr<uint8_t> CopyToPool(std::span<const uint8_t> bytes);
+// The same, zero-padded to a GUID's size: image files are named by GUIDs
+// that are read whole, however short the property that gave them.
+PoolPtr<uint8_t> CopyGuidToPool(std::span<const uint8_t> bytes);
