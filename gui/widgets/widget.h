@@ -24,10 +24,12 @@ inline ItemDescriptor* NoDescriptor() { return reinterpret_cast<ItemDescriptor*>
 
 enum class WidgetNotifyCode : int32_t {
   kActivated = 9,
+  kPageTick = 23,
   kFocusEntered = 26,
   kFocusLeft = 27,
   kPointerEntered = 28,
   kPointerLeft = 29,
+  kSubPageFocus = 30,
   kTextLabelClicked = 32,
 };
 
@@ -53,6 +55,7 @@ enum class WidgetMessage : uint32_t {
   kChildFocusOut = 0x10002,
   kChildHover = 0x10003,
   kChildLeave = 0x10004,
+  kPopupClosed = 0x10009,
 };
 
 enum class WidgetState : int32_t { kNormal = 0, kDisabled = 1, kHidden = 2 };
