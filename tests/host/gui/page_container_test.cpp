@@ -109,7 +109,7 @@ TEST_F(PageTest, OneTickTimerPerPageThatDiesWithIt) {
   const StylePropertyList tick{static_cast<uint32_t>(PageProperty::kTickPeriod), 1, nullptr, &five};
   page->ApplyProperties(&tick);
   page->ApplyProperties(&tick);  // replaces, never doubles
-  Run(1050);  // ten ticks of 100 ms, and a little for the clock's start
+  Run(1050);                     // ten ticks of 100 ms, and a little for the clock's start
   EXPECT_EQ(notices.size(), 2U);
   EXPECT_EQ(notices.front(), WidgetNotifyCode::kPageTick);
   root->RemoveChild(page->GetLayer());
