@@ -32,3 +32,6 @@ struct RemovedPageMark {
   UINT8 Marked;
 };
 extern constinit RemovedPageMark RemovedCurrentPage;
+
+// One whole graphical session, from the first page to the user's leave.
+EFI_STATUS RunGraphicalSession();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "gui/animation.h"
 #include "gui/widgets/style_properties.h"
@@ -35,6 +36,10 @@ enum class WidgetNotifyCode : int32_t {
 
 // The one argument of a notification: empty for a plain activation.
 using WidgetCallbackArgument = std::optional<int32_t>;
+// A committed value that does not fit the argument (a text, a 64-bit
+// number, a date or time): the reporting widget lends its bytes here for the
+// length of its notification, which then carries no argument.
+extern constinit std::span<const uint8_t> LentCommitValue;
 using WidgetCallback = void (*)(ItemDescriptor* context, WidgetNotifyCode code, WidgetCallbackArgument argument);
 
 enum class WidgetMessage : uint32_t {

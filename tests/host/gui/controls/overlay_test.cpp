@@ -85,7 +85,7 @@ struct FakeBoardPointer {
       return EFI_SUCCESS;
     };
     protocol.GetButtons = [](PLATFORM_POINTER_PROTOCOL*, UINT32* code) {
-      *code = static_cast<UINT32>(PointerButtonCode::kLeft);
+      *code = static_cast<UINT32>(PointerButtonCode::kLeftHeld);
       return EFI_SUCCESS;
     };
   }
@@ -219,7 +219,7 @@ TEST_F(OverlayTest, ThePointerCopyAnswersOnlyInsideTheArea) {
   EXPECT_EQ(y, 230);
   EXPECT_EQ(third, 7);
   EXPECT_EQ(copy.GetButtons(&copy, &buttons), EFI_SUCCESS);
-  EXPECT_EQ(buttons, static_cast<UINT32>(PointerButtonCode::kLeft));
+  EXPECT_EQ(buttons, static_cast<UINT32>(PointerButtonCode::kLeftHeld));
   board.x = 300;
   EXPECT_EQ(copy.GetPosition(&copy, &x, &y, &third), EFI_NOT_READY);
   EXPECT_EQ(x, 0);
