@@ -26,6 +26,20 @@ constexpr UINT32 kSetupEntryProgressCode = 0x03050007;
 constinit GRAPHICAL_POST_PROTOCOL* GraphicalPost = nullptr;
 constinit bool SetupEntryDone = false;
 
+// What the driver shares, by id.
+enum class GraphicalPostData : UINTN {
+  EngineHiiHandle = 0,
+  LanguageList = 3,  // the records and the count
+  GraphicsOutput = 4,
+  PostStatus = 5,
+  QuietBoot = 6,
+  LogoAreaOverride = 7,
+  BootDisabledMarker = 8,
+  DriverDisabledMarker = 9,
+  BgrtTable = 12,
+  BgrtTableKey = 13,
+};
+
 struct SharedItem {
   GraphicalPostData Id;
   void* Address;
@@ -55,10 +69,10 @@ EFI_STATUS ShareDataWithGraphicalPost() {
       {GraphicalPostData::BgrtTable, &Bgrt.Table, &Bgrt.Table},
   };
   for (const SharedItem& item : items) {
-    IgnoreStatus(GraphicalPost->SetGraphicalPostData(item.Id, TRUE, item.Address, item.SecondAddress));
+    IgnoreStatus(GraphicalPost->SetSharedData(static_cast<UINTN>(item.Id), TRUE, item.Address, item.SecondAddress));
   }
   const EFI_STATUS last =
-      GraphicalPost->SetGraphicalPostData(GraphicalPostData::BgrtTableKey, TRUE, &Bgrt.Key, &Bgrt.Key);
+      GraphicalPost->SetSharedData(static_cast<UINTN>(GraphicalPostData::BgrtTableKey), TRUE, &Bgrt.Key, &Bgrt.Key);
   // Only the hand-over decides whether callers may forward their work.
   IgnoreStatus(GraphicalPost->Initialize(LibraryServices.ImageHandle, LibraryServices.SystemTable));
   return last;

@@ -22,10 +22,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
-#include "frontend/form_navigation.h"
 #include "frontend/function_keys.h"
-#include "gui/files/embedded_font.h"
-#include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/animated_page_container.h"
 #include "gui/widgets/busy_spinner.h"
@@ -50,7 +47,6 @@
 #include "gui/widgets/time_picker.h"
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
-#include "gui/widgets/vertical_list_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
@@ -86,19 +82,9 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   return services;
 }
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
-void BootSelectedThenOthers() {}         // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
 
 // Forms engine (engine/).
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
-  return EFI_SUCCESS;  // replaced by the run-time package changes
-}
-void DropHiiPackageChanges() {}  // replaced by the run-time package changes
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -150,10 +136,9 @@ EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // r
 void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
 void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
 void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
-
-// Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
-std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
@@ -179,7 +164,6 @@ CWidget* NewValueButton(CLayer*) { return nullptr; }              // replaced by
 CWidget* NewBusySpinner(CLayer*) { return nullptr; }              // replaced by the busy spinner
 CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
 CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
-CWidget* NewVerticalListContainer(CLayer*) { return nullptr; }    // replaced by the vertical list container
 CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
 CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
 CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
@@ -190,7 +174,6 @@ CWidget* NewFanCurveChart(CLayer*) { return nullptr; }            // replaced by
 CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
 
 // Graphical front end (frontend/), beyond the page requests.
-void OpenFormPage(UINT16) {}                        // replaced by the form pages of the advanced mode
 void DispatchFunctionKey(const KeyEventRecord&) {}  // replaced by the function keys
 
 ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame

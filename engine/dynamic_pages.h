@@ -10,6 +10,8 @@ EFI_STATUS FinishDynamicPageUpdate();
 // Handles the HII package notifications queued since the last call: new,
 // removed and extended package lists become or stop being pages.
 void ProcessHiiPackageChanges();
+// Set while changes wait in the queue.
+extern constinit bool HiiChangePendingFlag;
 // Forgets every queued change unapplied.
 void DropHiiPackageChanges();
 // Hears of forms packages that are added, replaced or removed.

@@ -158,6 +158,12 @@ class CLayer {
   // Shows image `id` of the image package `pack`, or with id 0 the image
   // file named by `pack`; an unreadable source shows the placeholder.
   void SetImageById(const EFI_GUID* pack, uint16_t id);
+  void SetImagePath(const char* path);
+  // Raw 32-bit pixels of the layer's current size, cached under `key`.
+  void SetImageFromMemory(const void* pixels, size_t byte_count, const EFI_GUID& key);
+  const gfx::Bitmap* GetImage() const { return image_; }
+  int32_t GetImageWidth() const { return image_width_; }
+  int32_t GetImageHeight() const { return image_height_; }
   bool GetImageVisible() const { return image_visible_; }
   // The image is drawn, stretched over the layer, only while this is set.
   void SetImageVisible(bool visible);
@@ -202,6 +208,8 @@ class CLayer {
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
   void RunLayout(CLayer* from);
+  void ShowImage(const gfx::Bitmap* image);
+  void PaintImage(gfx::Canvas& canvas) const;
   void ReleaseEffects();
 
   CLayer* parent_ = nullptr;
@@ -227,6 +235,9 @@ class CLayer {
   Alignment vertical_alignment_ = Alignment::kFree;
   bool visible_ = true;
   bool image_visible_ = false;
+  const gfx::Bitmap* image_ = nullptr;  // the caches' own
+  int32_t image_width_ = 0;
+  int32_t image_height_ = 0;
   CLayer* anchor_ = nullptr;
   CChildLayout* layout_ = nullptr;  // counted
   bool laying_out_ = false;

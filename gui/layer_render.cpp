@@ -51,6 +51,7 @@ void CLayer::PaintStore() {
       fill.color = background_;
       canvas.DrawPaint(fill);
     }
+    PaintImage(canvas);
     if (owner_ != nullptr) owner_->Paint(canvas);
     canvas.Restore();
   }

@@ -146,9 +146,9 @@ TEST_F(PostServicesTest, ProfilePageWithoutUsbDriveSaysSoAndFails) {
 // The graphical POST, recording the shared ids in the order they came.
 std::vector<UINT64> sharedIds;
 bool initialised = false;
-EFI_STATUS EFIAPI RecordShared(GraphicalPostData id, BOOLEAN, void*, void*) {
-  sharedIds.push_back(static_cast<UINT64>(id));
-  return id == GraphicalPostData::BgrtTableKey ? EFI_WARN_WRITE_FAILURE : EFI_SUCCESS;
+EFI_STATUS EFIAPI RecordShared(UINTN id, BOOLEAN, void*, void*) {
+  sharedIds.push_back(id);
+  return id == 13 ? EFI_WARN_WRITE_FAILURE : EFI_SUCCESS;
 }
 EFI_STATUS EFIAPI RecordInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   initialised = true;
@@ -158,7 +158,7 @@ EFI_STATUS EFIAPI RecordInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
 TEST_F(PostServicesTest, GraphicalPostGetsTheSharedStateInIdOrder) {
   EXPECT_EQ(ShareDataWithGraphicalPost(), EFI_NOT_FOUND);
   GRAPHICAL_POST_PROTOCOL post{};
-  post.SetGraphicalPostData = RecordShared;
+  post.SetSharedData = RecordShared;
   post.Initialize = RecordInitialise;
   EFI_HANDLE handle = nullptr;
   ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&handle, &GRAPHICAL_POST_PROTOCOL_GUID, &post), EFI_SUCCESS);
