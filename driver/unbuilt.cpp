@@ -22,12 +22,13 @@
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
+#include "textui/browser/upcalls.h"
+#include "textui/controls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
 EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = PostManagerHandshake,
@@ -57,9 +58,21 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
 }
 void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
-void BootSelectedThenOthers() {}         // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
+// Replaced by the popup classes: until then a subtitle takes its record and draws nothing.
+constinit ControlMethods SubtitleControlClass = {
+    .Object = {[](BaseObject** object) { return BaseControlClass.Object.Create(object); }, BaseObjectDestroy,
+               BaseControlInitialize, DoNothing, ReturnUnsupportedStub, ForwardSetCallbackToControl},
+    .SetFocus = ReturnUnsupportedStub,
+    .SetPosition = ForwardSetPositionToControl,
+    .SetDimensions = ForwardSetDimensionsToControl,
+    .SetAttributes = ForwardSetAttributesToControl,
+    .GetControlHeight = ReturnUnsupportedStub,
+};
+EFI_STATUS SubtitleControlSetTextAlignment(BaseControl*, UINT8) { return EFI_SUCCESS; }  // popup classes
+UINT8 ShowModalMessageBox(const MessageBoxPrompt&, UINT8) { return kMessageBoxFailed; }  // post-manager dialogs
+void ShowBbsPopupMenu() {}           // replaced by the boot-now popup
+void BootSelectedThenOthers() {}     // replaced by the boot-now popup
+void ShowBbsMenuViaPostManager() {}  // replaced by the boot-now popup
 
 // Forms engine (engine/).
 EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
@@ -72,6 +85,16 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
   return EFI_SUCCESS;  // replaced by the run-time package changes
 }
 EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
+EFI_STATUS GetDateTimeValue(const ControlRecord&, EFI_TIME*) { return EFI_UNSUPPORTED; }  // the date and time values
+EFI_STATUS SetDateTimeValue(const ControlRecord&, const EFI_TIME&) { return EFI_UNSUPPORTED; }  // the same
+UINT8 IsEncodedPasswordControl(const ControlRecord&) { return 0; }  // replaced by the special controls
+EFI_STATUS FindControlIndexById(UINT32, EFI_QUESTION_ID, UINT32*) { return EFI_UNSUPPORTED; }  // the special controls
+bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
+bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
+EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
+EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
+EFI_STATUS RouteConfigForRef(const ControlRecord&) { return EFI_UNSUPPORTED; }         // replaced by the IFR accessors
+bool HiiChangePending() { return false; }  // nothing queued: run-time package changes
 EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
                            const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
@@ -105,6 +128,14 @@ void SelectEdidNativeMode() {}                                     // replaced b
 void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
 void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
 UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }     // replaced by the setup passwords
+EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the drive security
+}
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
+void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
+std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
@@ -146,7 +177,8 @@ void SelectCpuPageFamily17Model10() {}
 void InitCsmPolicyHook() {}
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}                                        // replaced by the front end's page requests
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 
 // Graphical runtime (gui/).
 void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches

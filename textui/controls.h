@@ -132,3 +132,10 @@ EFI_STATUS PopupBoxControlInitialize(BaseObject* object, const ControlRecord* re
 EFI_STATUS PopupBoxControlDraw(BaseObject* object);
 // A title or legend line of the box on `row`, cut to the box's width.
 void DrawPopupTitleLine(const PopupBoxControl& box, UINT32 row, const CHAR16* text);
+
+// A line of text of the engine's strings or of a form: a frame's title,
+// help or footer, or a message inside a box.
+inline constexpr UINT8 kSubtitleCentred = 0;
+inline constexpr UINT8 kSubtitleLeft = 1;
+extern constinit ControlMethods SubtitleControlClass;
+EFI_STATUS SubtitleControlSetTextAlignment(BaseControl* control, UINT8 alignment);

@@ -1,0 +1,33 @@
+// The action codes that the key and click maps give the text controls and
+// the widget toolkit's key path.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+// What a key or a click asks of a text control.
+enum class ControlActionCode : UINT32 {
+  None = 0,
+  Left = 1,
+  Right = 2,
+  Up = 3,
+  Down = 4,
+  PageUp = 5,
+  PageDown = 6,
+  NextField = 7,
+  PreviousField = 8,
+  Select = 9,
+  Plus = 10,
+  Minus = 11,
+  Backspace = 12,
+  Abort = 13,
+  Letter = 14,
+  Digit = 15,
+  KeyK = 16,
+  KeyM = 17,
+  Home = 18,
+  End = 19,
+  PointerSelect = 20,  // pointer actions come from the click map only
+  PointerDrag = 21,
+  PointerRelease = 22,
+  Space = 24,
+};
