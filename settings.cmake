@@ -2,8 +2,14 @@
 # reach the code through the generated header build_settings.h.
 set(NORV_BOARD_MODEL "NORV-X670 Reference" CACHE STRING "Board model shown in setup and checked by the updater")
 set(NORV_FIRMWARE_VERSION "1.02.0003.2026" CACHE STRING "Firmware version text: major.minor.build.year")
+# The version of the signed update file that ./run puts on its USB drive: the
+# same firmware, one build higher, so that anyone can try the update.
+set(NORV_OFFERED_UPDATE_VERSION "1.02.0004.2026" CACHE STRING "Version of the update file on ./run's USB drive")
 set(NORV_FIRMWARE_DATE "12/29/2026" CACHE STRING "Firmware build date, MM/DD/YYYY")
 # The private key (PEM, ECDSA P-256) that signs update files; the firmware
 # accepts only files signed by it. Empty: the build makes a development key
 # of its own in the build folder.
 set(NORV_SIGNING_KEY "" CACHE FILEPATH "Private key that signs update files")
+# The 16-bit key with which setup passwords are scrambled before they are
+# stored; changing it makes the stored passwords of earlier builds unusable.
+set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup passwords (16 bits)")

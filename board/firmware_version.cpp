@@ -1,6 +1,7 @@
 #include "board/firmware_version.h"
 
 #include "build_settings.h"
+#include "firmware_version_text.h"
 #include "platform/services.h"
 
 namespace {

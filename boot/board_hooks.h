@@ -25,3 +25,15 @@ void SendAtaSetFeaturesBeforeReset();
 void SelectCpuPageFamily17Model00();
 void SelectCpuPageFamily17Model10();
 void InitCsmPolicyHook();
+
+// Makes the shadow region 0xE0000-0xFFFFF readable and writable in DRAM
+// (`unlock`), or puts the saved memory types back.
+void SwitchLegacyRegionAccess(bool unlock);
+
+// The processor page's variable, noted at session start on the packages
+// that show it.
+struct CpuPageSelection {
+  bool Found;
+  UINT32 VariableIndex;
+};
+extern constinit CpuPageSelection CpuPage;

@@ -1,8 +1,8 @@
 // The POST key poll and the maps from keys to control actions.
 #pragma once
 
-#include "engine/control_actions.h"
 #include "platform/board/key_code.h"
+#include "textui/control_actions.h"
 
 // Whether an actual shift state satisfies a wanted one: where the wanted
 // state holds both keys of a modifier pair, either key will do.

@@ -4,6 +4,11 @@
 set(NORV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${NORV_GENERATED_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${NORV_GENERATED_DIR}/build_settings.h @ONLY)
+# norv_version_header(DIR VERSION) writes DIR/firmware_version_text.h.
+function(norv_version_header dir version)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/firmware_version_text.h.in ${dir}/firmware_version_text.h @ONLY)
+endfunction()
+norv_version_header(${NORV_GENERATED_DIR} ${NORV_FIRMWARE_VERSION})
 
 set(NORV_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 

@@ -5,6 +5,7 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
+#include "boot/frontend_upcalls.h"
 #include "boot/handshake.h"
 #include "boot/legacy_order.h"
 #include "boot/passwords.h"
@@ -13,17 +14,18 @@
 #include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/post_status.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
+#include "gui/files/embedded_font.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
-#include "textui/controls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
 
@@ -56,19 +58,7 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   };
   return services;
 }
-void EncodePassword(CHAR16*, UINTN) {}   // replaced by the post-manager dialogs
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-// Replaced by the popup classes: until then a subtitle takes its record and draws nothing.
-constinit ControlMethods SubtitleControlClass = {
-    .Object = {[](BaseObject** object) { return BaseControlClass.Object.Create(object); }, BaseObjectDestroy,
-               BaseControlInitialize, DoNothing, ReturnUnsupportedStub, ForwardSetCallbackToControl},
-    .SetFocus = ReturnUnsupportedStub,
-    .SetPosition = ForwardSetPositionToControl,
-    .SetDimensions = ForwardSetDimensionsToControl,
-    .SetAttributes = ForwardSetAttributesToControl,
-    .GetControlHeight = ReturnUnsupportedStub,
-};
-EFI_STATUS SubtitleControlSetTextAlignment(BaseControl*, UINT8) { return EFI_SUCCESS; }  // popup classes
 UINT8 ShowModalMessageBox(const MessageBoxPrompt&, UINT8) { return kMessageBoxFailed; }  // post-manager dialogs
 void ShowBbsPopupMenu() {}           // replaced by the boot-now popup
 void BootSelectedThenOthers() {}     // replaced by the boot-now popup
@@ -84,22 +74,13 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
                                      EFI_HII_DATABASE_NOTIFY_TYPE) {
   return EFI_SUCCESS;  // replaced by the run-time package changes
 }
-EFI_STATUS CommitControlValue(const ControlRecord&) { return EFI_UNSUPPORTED; }  // replaced by the control refresh
-EFI_STATUS GetDateTimeValue(const ControlRecord&, EFI_TIME*) { return EFI_UNSUPPORTED; }  // the date and time values
-EFI_STATUS SetDateTimeValue(const ControlRecord&, const EFI_TIME&) { return EFI_UNSUPPORTED; }  // the same
-UINT8 IsEncodedPasswordControl(const ControlRecord&) { return 0; }  // replaced by the special controls
+void DropHiiPackageChanges() {}            // replaced by the run-time package changes
+bool HiiChangePending() { return false; }  // nothing queued: run-time package changes
 EFI_STATUS FindControlIndexById(UINT32, EFI_QUESTION_ID, UINT32*) { return EFI_UNSUPPORTED; }  // the special controls
 bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
 bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
-EFI_STATUS RouteConfigForRef(const ControlRecord&) { return EFI_UNSUPPORTED; }         // replaced by the IFR accessors
-bool HiiChangePending() { return false; }  // nothing queued: run-time package changes
-EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) { return EFI_SUCCESS; }  // does nothing: setup actions
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, UINTN, EFI_GUID*, EFI_FORM_ID,
-                           const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
-  return EFI_UNSUPPORTED;  // replaced by the form browser
-}
 
 // POST flow (boot/).
 void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
@@ -107,7 +88,6 @@ void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and
 void RemoveBgrt() {}                              // replaced by the sign-on and logo
 void PollHddSecurityProtocols() {}                // replaced by the drive security
 EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS LocateLegacyBios() { return EFI_UNSUPPORTED; }       // replaced by the legacy order
 EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
 EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
   return EFI_UNSUPPORTED;
@@ -115,20 +95,14 @@ EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
 EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
 EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
-UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
-void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced by the hot keys
-void ApplySetupStartFixups() {}                                    // replaced by the post-state services
-void InstallPostStateProtocol() {}                                 // replaced by the post-state services
-void InstallSetupServicesProtocol() {}                             // replaced by the post-state services
-void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-void RefreshSecureBootKeyState() {}                                // replaced by the secure-boot state
-void RenameHardDriveBootOptions() {}                               // replaced by the boot option names
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
-UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }     // replaced by the setup passwords
+void DrawOemBootBitmap() {}                                     // replaced by the sign-on and logo
+void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
+void ShowLogoAndPrompt() {}                                     // replaced by the sign-on and logo
+void ShowHiResPromptImage() {}                                  // replaced by the sign-on and logo
+void SelectEdidNativeMode() {}                                  // replaced by the sign-on and logo
+UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
 EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
   return EFI_UNSUPPORTED;  // replaced by the drive security
 }
@@ -153,32 +127,22 @@ EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
   return EFI_UNSUPPORTED;  // replaced by the legacy device order
 }
 
-// Board hook functions (boot/board_hooks.cpp).
-void HidePostPromptLine() {}
-void ResetIfBoardRequested() {}
-void SignalConInReadyGroup() {}
-void DrawBoardPromptImage() {}
-void NotifyBoardSetupEntry() {}
-void CallBoardKeyPollProtocol(UINT64, UINT64) {}
-void SetLegacyRegionReadWrite() {}
-void DeleteLastBootVariable() {}
-void RetryLegacyBootDevices() {}
-void CallBoardAcpiProtocolBeforeBoot() {}
-void NotifyBoardBeforeBoot() {}
-void BootOsLoaderOnRequest() {}
-void NotifyBoardAfterBoot() {}
-void IncrementUpdateCount() {}
-void MirrorTpmStateIntoSetup() {}
-void MarkBbsPopupCalled() {}
-void ClearExtendedCmosFlag() {}
-void SendAtaSetFeaturesBeforeReset() {}
-void SelectCpuPageFamily17Model00() {}
-void SelectCpuPageFamily17Model10() {}
-void InitCsmPolicyHook() {}
-
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}                                        // replaced by the front end's page requests
 std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
+EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
+  return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
+}
+UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
+void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
+bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
+EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
+constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
+EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
+void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
+void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
+void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
 
 // Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}  // replaced by the image caches
+void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
+std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image

@@ -7,6 +7,7 @@
 #include "engine/form_browser.h"
 #include "engine/hii_varstore.h"
 #include "engine/memory.h"
+#include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
 
@@ -120,7 +121,7 @@ EFI_STATUS Apply(UINT32 index, UINTN cachedSize, ConfigView text) {
 
 EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN* resultsDataSize, CHAR16* resultsData,
                                   BOOLEAN retrieveData, const EFI_GUID* variableGuid, const CHAR16* variableName) {
-  if (Callbacks.InCallbackFlag == 0) return EFI_UNSUPPORTED;
+  if (Callbacks.InCallbackFlag == 0 && SetupActions.DefaultsLoadingFlag == 0) return EFI_UNSUPPORTED;
   if (resultsDataSize == nullptr || (*resultsDataSize != 0 && resultsData == nullptr)) return EFI_INVALID_PARAMETER;
   UINT32 index = 0;
   if (EFI_STATUS status = FindVarStore(variableGuid, variableName, &index); EFI_ERROR(status)) return status;

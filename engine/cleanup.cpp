@@ -3,6 +3,7 @@
 // reset is safe after a start that stopped early.
 #include "engine/engine.h"
 #include "engine/forms_session.h"
+#include "engine/page_values.h"
 #include "engine/private_values.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
@@ -30,6 +31,7 @@ EFI_STATUS CleanupEngineResources(EFI_STATUS status) {
   if (StaticSetup.Blob != nullptr) {
     InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION_FORM_CLOSE);
     ReleasePrivateValues();
+    ReleaseVisitedPages();
     ReleaseVariableCache();
     IgnoreStatus(ResetToStaticSetupData());
   }

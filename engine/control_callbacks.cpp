@@ -71,16 +71,6 @@ IfrOpcode OpcodeKindOf(const ControlRecord& control) {
 
 bool IsText(IfrOpcode kind) { return kind == Password || kind == String; }
 
-// An ordered list stores MaxContainers values of its options' width.
-UINTN ValueWidth(const ControlRecord& control) {
-  auto op = OpcodeAt(OpcodeOf(control));
-  if (!op) return 0;
-  if (KindOf(*op) != OrderedList) return GetQuestionWidth(op->data());
-  UINT8 type = 0, optionWidth = 0;
-  GetFirstOptionType(control, &type, &optionWidth);
-  return UINTN{optionWidth} * ReadAt<UINT8>(*op, offsetof(IfrOrderedList, MaxContainers)).value_or(0);
-}
-
 // The value that the driver sees: at least an EFI_IFR_TYPE_VALUE, and the
 // whole buffer for an ordered list that is longer.
 struct CallbackValue {
@@ -101,7 +91,7 @@ EFI_STATUS AllocateValue(CallbackValue& v, UINTN width) {
 // Reads the question's new value and puts its old one back into the cache.
 EFI_STATUS ReadNewValue(const ControlRecord& control, IfrOpcode kind, CallbackValue& v) {
   v.offset = GetQuestionVarOffset(OpcodeOf(control));
-  v.width = ValueWidth(control);
+  v.width = GetQuestionValueWidth(control);
   if (EFI_STATUS status = AllocateValue(v, v.width); EFI_ERROR(status)) return status;
   if (kind == Password && SavedOldString.bytes) {
     __builtin_memcpy(v.bytes.Get(), SavedOldString.bytes.Get(), std::min(v.width, SavedOldString.size));
@@ -285,7 +275,7 @@ EFI_STATUS InvokeStringCallback(const ControlRecord& control, EFI_QUESTION_ID qu
 void SaveControlOldValue(const ControlRecord* control) {
   SavedOldValue.Wipe();
   if (!IsInteractive(control)) return;
-  const UINTN width = ValueWidth(*control);
+  const UINTN width = GetQuestionValueWidth(*control);
   PoolPtr<UINT8> bytes = AllocateZeroed<UINT8>(width == 0 ? 1 : width);
   if (!bytes) return;
   if (!EFI_ERROR(ReadControlBytes(*control, GetQuestionVarOffset(OpcodeOf(*control)), width, bytes.Get()))) {

@@ -28,16 +28,11 @@ enum class CallbackValueType : UINT8 {
   Ref = 12,
 };
 
-// Stores an edited value; an interactive control's callback runs.
+// Refreshes a control's cached value from its store: changed stored bytes
+// replace the cached ones; unchanged ones let an interactive control's
+// driver answer a RETRIEVE.
 EFI_STATUS CommitControlValue(const ControlRecord& control);
 
-// The value of a date or time question wherever its flags store it: the
-// varstore, the real-time clock or the wake-up timer.
-EFI_STATUS GetDateTimeValue(const ControlRecord& control, EFI_TIME* time);
-EFI_STATUS SetDateTimeValue(const ControlRecord& control, const EFI_TIME& time);
-// Non-zero when the control's value is encoded before it is stored or
-// compared.
-UINT8 IsEncodedPasswordControl(const ControlRecord& control);
 // The position on the page of the control that asks this question.
 EFI_STATUS FindControlIndexById(UINT32 pageIndex, EFI_QUESTION_ID questionId, UINT32* index);
 // Carries out a special control of the text-mode browser; true when it was

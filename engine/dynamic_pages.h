@@ -12,6 +12,8 @@ EFI_STATUS FinishDynamicPageUpdate();
 // Handles the HII package notifications queued since the last call: new,
 // removed and extended package lists become or stop being pages.
 void ProcessHiiPackageChanges();
+// Forgets every queued change unapplied.
+void DropHiiPackageChanges();
 // Hears of forms packages that are added, replaced or removed.
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8 packageType, const EFI_GUID* packageGuid,
                                      const EFI_HII_PACKAGE_HEADER* package, EFI_HII_HANDLE handle,

@@ -4,6 +4,8 @@
 // read; a malformed one is refused whole and adds nothing.
 #pragma once
 
+#include <span>
+
 #include "engine/ifr_records.h"
 #include "platform/bytes.h"
 
@@ -22,7 +24,8 @@ struct FormSetHandleRecord {
 struct ParseContext {
   const EFI_GUID* staticPageGuids = nullptr;  // form sets of the setup data
   UINTN staticPageGuidCount = 0;
-  bool sendFormHandles = false;  // SendForm named the package lists to show
+  // The package lists that a running SendForm names; only they are parsed.
+  std::span<const EFI_HII_HANDLE> sendFormHandles;
   const EFI_GUID* sendFormGuidFilter = nullptr;
 };
 

@@ -129,32 +129,45 @@ UINTN FindFormSetOfStaticPage(const FormSetRow& row, EFI_FORM_ID formId) {
   return root;
 }
 
-EFI_STATUS CollectHiiHandles() {
-  IgnoreStatus(LocateHiiProtocols());
-  if (HiiProtocols.Database == nullptr) return EFI_NOT_READY;
+namespace {
+
+// Every package list of the database, in `*handles` over `listed`.
+EFI_STATUS ListAllPackageLists(PoolPtr<EFI_HII_HANDLE>& listed, std::span<const EFI_HII_HANDLE>& handles) {
   EFI_HII_DATABASE_PROTOCOL& db = *HiiProtocols.Database;
   UINTN size = 0;
   EFI_STATUS status = db.ListPackageLists(&db, kPackageTypeAll, nullptr, &size, nullptr);
-  PoolPtr<EFI_HII_HANDLE> handles;
   if (status == EFI_BUFFER_TOO_SMALL) {
-    handles = AllocateZeroed<EFI_HII_HANDLE>(size / sizeof(EFI_HII_HANDLE) + 1);
-    if (!handles) return EFI_OUT_OF_RESOURCES;
-    status = db.ListPackageLists(&db, kPackageTypeAll, nullptr, &size, handles.Get());
+    listed = AllocateZeroed<EFI_HII_HANDLE>(size / sizeof(EFI_HII_HANDLE) + 1);
+    if (!listed) return EFI_OUT_OF_RESOURCES;
+    status = db.ListPackageLists(&db, kPackageTypeAll, nullptr, &size, listed.Get());
   }
   if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
-  const UINTN count = EFI_ERROR(status) ? 0 : size / sizeof(EFI_HII_HANDLE);
-  PoolPtr<FormSetHandleRecord> entries = AllocateZeroed<FormSetHandleRecord>(count + 1);
+  handles = {listed.Get(), EFI_ERROR(status) ? 0 : size / sizeof(EFI_HII_HANDLE)};
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS CollectHiiHandles() {
+  IgnoreStatus(LocateHiiProtocols());
+  if (HiiProtocols.Database == nullptr) return EFI_NOT_READY;
+  PoolPtr<EFI_HII_HANDLE> listed;
+  std::span<const EFI_HII_HANDLE> handles = ParseSettings.sendFormHandles;
+  if (handles.empty()) {
+    if (EFI_STATUS status = ListAllPackageLists(listed, handles); EFI_ERROR(status)) return status;
+  }
+  PoolPtr<FormSetHandleRecord> entries = AllocateZeroed<FormSetHandleRecord>(handles.size() + 1);
   if (!entries) return EFI_OUT_OF_RESOURCES;
   UINTN kept = 0;
-  for (UINTN i = 0; i < count; ++i) {
+  for (EFI_HII_HANDLE handle : handles) {
     FormSetHandleRecord& e = entries.Get()[kept];
     UINTN exported = 0;
-    PoolPtr<UINT8> package = FindFormSets(handles.Get()[i], &exported);
+    PoolPtr<UINT8> package = FindFormSets(handle, &exported);
     if (!package) continue;
     const UINT32 head = ReadAt<UINT32>(ByteSpan(package.Get(), sizeof(UINT32)), 0).value_or(0);
     e.PackageSize = head & kPackageLengthMask;
     e.Package = package.Release();
-    e.Handle = handles.Get()[i];
+    e.Handle = handle;
     e.ExportedSize = exported;
     ReadFormSetClassOpcodes(e);
     ++kept;

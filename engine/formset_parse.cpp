@@ -104,7 +104,7 @@ void PlaceUnknownPage(FormSetParse& fs, PageRecord& head) {
     return;
   }
   head.TitleStringId = fs.title;
-  if (!ParseSettings.sendFormHandles) {
+  if (ParseSettings.sendFormHandles.empty()) {
     if (!health && !credential) {
       head.Flags |= kPageDynamicTopLevel;
       head.ParentPageIndex = DynamicPageParentIndex;
@@ -112,7 +112,7 @@ void PlaceUnknownPage(FormSetParse& fs, PageRecord& head) {
     if (health) fs.result = EFI_ABORTED;
   }
   head.Flags |= kPageShown;
-  if (ParseSettings.sendFormHandles) {
+  if (!ParseSettings.sendFormHandles.empty()) {
     const EFI_GUID* filter = ParseSettings.sendFormGuidFilter;
     if ((filter != nullptr && *filter == fs.guid) || (filter == nullptr && !health && !credential)) {
       head.Flags &= ~kPageShown;

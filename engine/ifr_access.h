@@ -22,8 +22,6 @@ UINT64 GetQuestionStep(const UINT8* opcode);
 UINT16 GetQuestionWidth(const UINT8* opcode);
 UINT16 GetQuestionVarOffset(const UINT8* opcode);
 UINT16 GetControlValueWidth(const ControlRecord& control);
-// Routes the configuration string that an ACTION names to its driver.
-EFI_STATUS RouteConfigForRef(const ControlRecord& control);
 
 // True for variables read and written as UEFI variables; all others go
 // through HII configuration routing.

@@ -3,6 +3,7 @@
 #include "engine/control_conditions.h"
 #include "engine/engine.h"
 #include "engine/forms_sources.h"
+#include "engine/ifr_access.h"
 #include "engine/ifr_walk.h"
 
 namespace {
@@ -140,4 +141,13 @@ void GetFirstOptionType(const ControlRecord& control, UINT8* type, UINT8* width)
     *width = static_cast<UINT8>(1u << sized);
     return false;
   });
+}
+
+UINTN GetQuestionValueWidth(const ControlRecord& control) {
+  auto op = OpcodeAt(OpcodeOf(control));
+  if (!op) return 0;
+  if (KindOf(*op) != OrderedList) return GetQuestionWidth(op->data());
+  UINT8 type = 0, optionWidth = 0;
+  GetFirstOptionType(control, &type, &optionWidth);
+  return UINTN{optionWidth} * ReadAt<UINT8>(*op, offsetof(IfrOrderedList, MaxContainers)).value_or(0);
 }

@@ -25,5 +25,8 @@ EFI_STATUS CollectOptions(const ControlRecord& control, OptionList& list, UINTN&
 // The value type (0 UINT8, 1 UINT16, 2 UINT32, 3 UINT64) and width of the
 // first option shown; nothing is written when there is none.
 void GetFirstOptionType(const ControlRecord& control, UINT8* type, UINT8* width);
+// The bytes that a question stores: an ordered list MaxContainers values of
+// its first option's width, any other question its opcode's width.
+UINTN GetQuestionValueWidth(const ControlRecord& control);
 // Frees the arrays of a list.
 void FreeOptionList(OptionList& list);

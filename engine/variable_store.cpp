@@ -46,20 +46,18 @@ UINT8* ReadVariableFromStore(UINT32 index, UINTN* size) {
   return buffer;
 }
 
-EFI_STATUS WriteVariableToStore(UINT32 index, const UINT8* buffer, UINTN size) {
+EFI_STATUS WriteStoreImage(UINT32 index, const UINT8* buffer, UINTN size) {
   VariableRecord* record = VariableRecordAt(index);
   if (buffer == nullptr || record == nullptr) return EFI_INVALID_PARAMETER;
-  if ((record->StoreFlags & kVariableNeverWritten) == 0) {
-    EFI_STATUS status;
-    if (IsNvramVariable(index, *record)) {
-      CHAR16 name[kVariableNameChars + 1] = {};
-      __builtin_memcpy(name, record->Name, sizeof(record->Name));
-      status = EngineServices.RuntimeServices->SetVariable(name, &record->Guid, record->Attributes, size, buffer);
-    } else {
-      status = WriteHiiVarStore(*record, buffer, size);
-    }
-    if (EFI_ERROR(status)) return status;
-  }
+  if ((record->StoreFlags & kVariableNeverWritten) != 0) return EFI_SUCCESS;
+  if (!IsNvramVariable(index, *record)) return WriteHiiVarStore(*record, buffer, size);
+  CHAR16 name[kVariableNameChars + 1] = {};
+  __builtin_memcpy(name, record->Name, sizeof(record->Name));
+  return EngineServices.RuntimeServices->SetVariable(name, &record->Guid, record->Attributes, size, buffer);
+}
+
+EFI_STATUS WriteVariableToStore(UINT32 index, const UINT8* buffer, UINTN size) {
+  if (EFI_STATUS status = WriteStoreImage(index, buffer, size); EFI_ERROR(status)) return status;
   RefreshCachedVariable(index);
   return EFI_SUCCESS;
 }

@@ -55,6 +55,8 @@ VariableRecord* VariableRecordAt(UINT32 index);
 // write refreshes the cache entry from the store it wrote.
 UINT8* ReadVariableFromStore(UINT32 index, UINTN* size);
 EFI_STATUS WriteVariableToStore(UINT32 index, const UINT8* buffer, UINTN size);
+// The same write without the refresh: the cache keeps its edits.
+EFI_STATUS WriteStoreImage(UINT32 index, const UINT8* buffer, UINTN size);
 
 // Builds a cache from the snapshot, re-reading the snapshot when it is
 // missing, stale or setup is being entered.

@@ -1,6 +1,7 @@
 // The layer tree: links, references, geometry, alignment and properties.
 #include "gui/layer.h"
 
+#include "gui/child_layout.h"
 #include "gui/compositor.h"
 
 CLayer::CLayer(CLayer* parent) {
@@ -19,6 +20,7 @@ void CLayer::Release() {
 void CLayer::DestroyLayer() {
   // Every service forgets the layer before any of its memory goes.
   ForgetDyingLayer(this);
+  if (CChildLayout* layout = std::exchange(layout_, nullptr)) layout->Release();
   for (CLayer* child = first_child_; child != nullptr;) {
     CLayer* next = child->next_;
     RemoveChild(child);
@@ -33,6 +35,7 @@ void CLayer::DestroyLayer() {
   CObject* owner = owner_;
   owner_ = nullptr;
   if (owner != nullptr) owner->AttachLayer(nullptr);
+  ReleaseEffects();
 }
 
 void CLayer::SetOwner(CObject* owner) {
@@ -84,6 +87,8 @@ void CLayer::RemoveChild(CLayer* child) {
   Unlink(child);
   child->SetParent(nullptr);
   child->Release();
+  // The layout may hold the child in its order; it drops it by address.
+  if (layout_ != nullptr) layout_->OnChildRemoved(this, child);
 }
 
 void CLayer::RaiseChild(CLayer* child) {
@@ -102,6 +107,7 @@ void CLayer::LowerChild(CLayer* child) {
 
 void CLayer::BringToFront() {
   if (parent_ != nullptr) parent_->RaiseChild(this);
+  NotifyEffects(LayerChange::kRaised);
 }
 
 void CLayer::SendToBack() {
@@ -121,6 +127,11 @@ void CLayer::SetAnchor(CLayer* anchor) {
 }
 
 void CLayer::InvalidateArea() { AddDirtyRect(GetCompositor(), this); }
+
+void CLayer::MarkDirty() {
+  NotifyEffects(LayerChange::kDirty);
+  dirty_ = true;
+}
 
 void CLayer::Invalidate() {
   dirty_ = true;
@@ -146,8 +157,9 @@ void CLayer::SetX(int32_t x) {
   x_ = x;
   PropagateScreenX();
   AddSubtreeDirtyRect();
+  NotifyEffects(LayerChange::kX);
   if (owner_ != nullptr) owner_->OnXChanged();
-  if (x != old && parent_ != nullptr) parent_->OnChildGeometryChanged(!exclude_from_layout);
+  if (x != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
 }
 
 void CLayer::SetY(int32_t y) {
@@ -156,30 +168,35 @@ void CLayer::SetY(int32_t y) {
   y_ = y;
   PropagateScreenY();
   AddSubtreeDirtyRect();
+  NotifyEffects(LayerChange::kY);
   if (owner_ != nullptr) owner_->OnYChanged();
-  if (y != old && parent_ != nullptr) parent_->OnChildGeometryChanged(!exclude_from_layout);
+  if (y != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
 }
 
 void CLayer::SetWidth(int32_t width) {
   const int32_t old = width_;
   InvalidateArea();
   width_ = width;
+  RunLayout(nullptr);
   store_.reset();
   ApplyAlignment();
   Invalidate();
+  NotifyEffects(LayerChange::kWidth);
   if (owner_ != nullptr) owner_->OnWidthChanged();
-  if (width != old && parent_ != nullptr) parent_->OnChildGeometryChanged(!exclude_from_layout);
+  if (width != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
 }
 
 void CLayer::SetHeight(int32_t height) {
   const int32_t old = height_;
   InvalidateArea();
   height_ = height;
+  RunLayout(nullptr);
   store_.reset();
   ApplyAlignment();
   Invalidate();
+  NotifyEffects(LayerChange::kHeight);
   if (owner_ != nullptr) owner_->OnHeightChanged();
-  if (height != old && parent_ != nullptr) parent_->OnChildGeometryChanged(!exclude_from_layout);
+  if (height != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
 }
 
 void CLayer::ApplyAlignment() {
@@ -248,9 +265,13 @@ void CLayer::SetForegroundColor(uint32_t color) {
 // before it stops being composed, and again when it comes back.
 void CLayer::SetVisible(bool visible) {
   if (visible_ && !visible) AddSubtreeDirtyRect();
+  const bool changed = visible_ != visible;
   visible_ = visible;
   InvalidateLayer(GetCompositor(), this);
   if (visible) AddSubtreeDirtyRect();
+  RunLayout(nullptr);
+  // A hidden child takes no room in its parent's layout.
+  if (changed && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
 }
 
 gfx::Rect CLayer::GetBounds() const {
@@ -290,4 +311,24 @@ void CLayer::FitToChildren() {
   if (h != height_ && (auto_size || auto_height)) SetHeight(h);
 }
 
-void CLayer::OnChildGeometryChanged(bool relayout) { FitToChildren(); }
+// While the layout runs, the children it moves report back here; the pass
+// itself places them all and fits the layer once at its end.
+void CLayer::OnChildGeometryChanged(CLayer* child, bool relayout) {
+  if (laying_out_) return;
+  FitToChildren();
+  if (relayout) {
+    RunLayout(child);
+    NotifyEffects(LayerChange::kRelayout);
+  }
+}
+
+void CLayer::Relayout() {
+  RunLayout(nullptr);
+  NotifyEffects(LayerChange::kRelayout);
+}
+
+void CLayer::SetImageVisible(bool visible) {
+  if (visible || image_visible_) needs_repaint = true;
+  image_visible_ = visible;
+  Invalidate();
+}

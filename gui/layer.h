@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "gfx/geometry.h"
 #include "gui/backing_store.h"
@@ -15,6 +16,26 @@
 #include "platform/uefi/base.h"
 
 enum class Alignment : int32_t { kStart = 0, kCentre = 1, kEnd = 2, kFree = 3 };
+
+class CChildLayout;
+class CUpdateNode;
+
+// What a layer tells its watchers; a watcher wakes when its mask shares a
+// bit with the code, so the last two also wake some of the first four.
+enum class LayerChange : uint64_t {
+  kX = 1,
+  kY = 2,
+  kWidth = 4,
+  kHeight = 8,
+  kDirty = 16,
+  kRaised = 17,
+  kRelayout = 18,
+};
+
+struct LayerEffect {
+  CUpdateNode* watcher = nullptr;  // counted
+  uint64_t mask = 0;
+};
 
 class CLayer {
  public:
@@ -47,7 +68,7 @@ class CLayer {
   // InvalidateArea recomposes the layer's area at the next flush.
   void InvalidateArea();
   void Invalidate();
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty();
   bool IsDirty() const { return dirty_; }
 
   void Render();
@@ -67,7 +88,24 @@ class CLayer {
   bool IsInTree(const CLayer* root) const;
 
   void FitToChildren();
-  void OnChildGeometryChanged(bool relayout);
+  // A child moved or changed size; a relayout places the children again
+  // from that child on.
+  void OnChildGeometryChanged(CLayer* child, bool relayout);
+  // Tells the layout of a child that the caller has just added.
+  void NotifyChildAdded(CLayer* child);
+  CChildLayout* GetLayout() const { return layout_; }
+  // Takes a reference and lays out once; replaces an earlier layout.
+  CChildLayout* SetLayout(CChildLayout* layout);
+  void Relayout();
+  // The children listed in `order` come first, in that order; any child not
+  // listed follows in its earlier order. Layers that are not children are
+  // passed over.
+  void RelinkChildren(std::span<CLayer* const> order);
+
+  // Watchers, woken through the update queue when the layer changes.
+  bool AddEffect(CUpdateNode* watcher, uint64_t mask);
+  void RemoveEffect(CUpdateNode* watcher);
+  void NotifyEffects(LayerChange code);
 
   void BroadcastMessage(uint32_t code);
   void DeliverMessage(uint32_t code);
@@ -120,6 +158,9 @@ class CLayer {
   // Shows image `id` of the image package `pack`, or with id 0 the image
   // file named by `pack`; an unreadable source shows the placeholder.
   void SetImageById(const EFI_GUID* pack, uint16_t id);
+  bool GetImageVisible() const { return image_visible_; }
+  // The image is drawn, stretched over the layer, only while this is set.
+  void SetImageVisible(bool visible);
 
   // Plain flags and values: stored, with no effect at the time of setting.
   bool focusable = false;
@@ -135,6 +176,7 @@ class CLayer {
   bool auto_width = false;
   bool auto_height = false;
   bool tracks_selection = false;
+  int32_t text_blur_style = 0;  // read by text elements: a gfx::BlurStyle
   // Which passes a widget's frame paints: outline, border, fill.
   bool draw_outline = false;
   bool draw_border = false;
@@ -159,6 +201,8 @@ class CLayer {
   void PaintStore();
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
+  void RunLayout(CLayer* from);
+  void ReleaseEffects();
 
   CLayer* parent_ = nullptr;
   CLayer* first_child_ = nullptr;
@@ -182,7 +226,14 @@ class CLayer {
   Alignment horizontal_alignment_ = Alignment::kFree;
   Alignment vertical_alignment_ = Alignment::kFree;
   bool visible_ = true;
+  bool image_visible_ = false;
   CLayer* anchor_ = nullptr;
+  CChildLayout* layout_ = nullptr;  // counted
+  bool laying_out_ = false;
+  bool relinked_ = false;  // only inside RelinkChildren
+  std::unique_ptr<LayerEffect[]> effects_;
+  int32_t effect_count_ = 0;
+  int32_t effect_capacity_ = 0;
   int32_t references_ = 1;
 };
 

@@ -4,19 +4,14 @@
 #include "engine/upcalls.h"
 #include "platform/uefi/acpi_table.h"
 
+constinit InstalledBgrt Bgrt{};
+
 namespace {
 
 constexpr UINT32 kBgrtSignature = 0x54524742;  // "BGRT"
 constexpr UINT8 kOemId[6] = {'K', 'O', 'R', 'V', 'I', 'N'};
 constexpr UINT8 kOemTableId[8] = {'V', ' ', 'T', ' ', 'L', ' ', 0, 0};
 constexpr UINT32 kCreatorId = 0x204C5456;  // "VTL "
-
-// The table as installed, and the key that removes it again.
-struct InstalledBgrt {
-  BgrtTable* table;
-  UINTN key;
-};
-constinit InstalledBgrt Installed{};
 
 EFI_ACPI_TABLE_PROTOCOL* AcpiTables() {
   void* found = nullptr;
@@ -65,21 +60,32 @@ void InstallBgrtTable(const void* image, UINT32 x, UINT32 y) {
     IgnoreStatus(FreePoolAndClear(&table));
     return;
   }
-  IgnoreStatus(FreePoolAndClear(&Installed.table));
-  Installed = {table, key};
+  IgnoreStatus(FreePoolAndClear(&Bgrt.Table));
+  Bgrt = {table, key};
 }
 
 // The logo is gone from the screen: the operating system must not keep it.
 void InvalidateBgrt() {
-  BgrtTable* table = Installed.table;
+  BgrtTable* table = Bgrt.Table;
   if (table == nullptr || (table->Status & kBgrtDisplayed) == 0) return;
   EFI_ACPI_TABLE_PROTOCOL* acpi = AcpiTables();
   if (acpi == nullptr) return;
   table->Status = static_cast<UINT8>(table->Status & ~kBgrtDisplayed);
   ++table->Checksum;
   // The firmware keeps its own copy: the changed table replaces it.
-  IgnoreStatus(acpi->UninstallAcpiTable(acpi, Installed.key));
-  if (EFI_ERROR(acpi->InstallAcpiTable(acpi, table, sizeof *table, &Installed.key))) Installed.key = 0;
+  IgnoreStatus(acpi->UninstallAcpiTable(acpi, Bgrt.Key));
+  if (EFI_ERROR(acpi->InstallAcpiTable(acpi, table, sizeof *table, &Bgrt.Key))) Bgrt.Key = 0;
 }
 
-void ReleaseBgrtTable() { IgnoreStatus(FreePoolAndClear(&Installed.table)); }
+void ReleaseBgrtTable() { IgnoreStatus(FreePoolAndClear(&Bgrt.Table)); }
+
+void UninstallBgrtTable() {
+  BgrtTable* table = Bgrt.Table;
+  if (table == nullptr) return;
+  EFI_ACPI_TABLE_PROTOCOL* acpi = AcpiTables();
+  if (acpi == nullptr || EFI_ERROR(acpi->UninstallAcpiTable(acpi, Bgrt.Key))) return;
+  void* image = reinterpret_cast<void*>(static_cast<UINTN>(table->ImageAddress));
+  IgnoreStatus(FreePoolAndClear(&image));
+  IgnoreStatus(FreePoolAndClear(&Bgrt.Table));
+  Bgrt.Key = 0;
+}

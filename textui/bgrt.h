@@ -30,6 +30,14 @@ static_assert(__builtin_offsetof(BgrtTable, ImageOffsetY) == 52);
 
 inline constexpr UINT8 kBgrtDisplayed = 0x01;
 
+// The table as installed, and the key that removes it again. The graphical
+// POST is handed the addresses of both.
+struct InstalledBgrt {
+  BgrtTable* Table;
+  UINTN Key;
+};
+extern constinit InstalledBgrt Bgrt;
+
 // A new pool table for the bitmap at (x, y); NULL when pool is exhausted.
 BgrtTable* BuildBgrtTable(const void* image, UINT32 x, UINT32 y, bool displayed);
 // Installs the table for a logo just drawn, marked as displayed. Without
@@ -38,3 +46,6 @@ BgrtTable* BuildBgrtTable(const void* image, UINT32 x, UINT32 y, bool displayed)
 void InstallBgrtTable(const void* image, UINT32 x, UINT32 y);
 // Frees our copy of the installed table; the firmware's stays.
 void ReleaseBgrtTable();
+// Takes the installed table out of the ACPI tables and frees it with the
+// logo bitmap it names. A failing uninstall leaves both as they were.
+void UninstallBgrtTable();

@@ -42,3 +42,8 @@ EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID& file, void** buffer, UINTN* si
                                   EFI_HANDLE* handles);
 void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* source, UINTN sourceWidth, UINTN sourceHeight,
                         EFI_GRAPHICS_OUTPUT_BLT_PIXEL* destination, UINTN destinationWidth, UINTN destinationHeight);
+// Whether an actual shift state satisfies one that a caller listed.
+bool KeyDataMatches(UINT32 actual, UINT32 wanted);
+// Hands the board's graphical POST the driver's shared data; an error when
+// it is absent, and the text screens then draw for themselves.
+EFI_STATUS ShareDataWithGraphicalPost();

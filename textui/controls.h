@@ -8,6 +8,7 @@
 
 #include "engine/ifr_records.h"
 #include "platform/uefi/base.h"
+#include "textui/text_draw.h"
 
 struct BaseObject;
 struct BaseControl;
@@ -16,6 +17,33 @@ struct ActionObject;
 // How a control reports its result to its owner: the context and data that
 // the owner passed to SetCallback, and the control that calls.
 using ControlCallback = void (*)(BaseObject* context, BaseObject* control, void* data);
+
+// The record that most callbacks receive as their data: a kind, the size of
+// the record, and the payload that the calling control fills just before it
+// calls. A list box passes a pointer to its selected index instead.
+enum class CallbackKind : UINT32 {
+  SelectPage = 1,
+  StoreValue = 2,
+  MessageBoxChoice = 3,
+  StorePassword = 7,
+  GoToTab = 8,
+};
+struct ControlCallbackData {
+  CallbackKind Kind;
+  UINT32 Size;
+  union {
+    UINT16 PageIndex;  // SelectPage, GoToTab
+    UINT8 Choice;      // MessageBoxChoice: the button's index
+    struct {
+      UINT32 VariableIndex;
+      UINT32 Offset;
+      UINT32 Width;
+      void* Value;  // StorePassword: the typed text
+    } Store;
+  } Payload;
+};
+static_assert(__builtin_offsetof(ControlCallbackData, Payload) == 8);
+static_assert(sizeof(ControlCallbackData) == 32);
 
 // Slots shared by every class.
 struct ObjectMethods {
@@ -133,9 +161,22 @@ EFI_STATUS PopupBoxControlDraw(BaseObject* object);
 // A title or legend line of the box on `row`, cut to the box's width.
 void DrawPopupTitleLine(const PopupBoxControl& box, UINT32 row, const CHAR16* text);
 
-// A line of text of the engine's strings or of a form: a frame's title,
-// help or footer, or a message inside a box.
-inline constexpr UINT8 kSubtitleCentred = 0;
-inline constexpr UINT8 kSubtitleLeft = 1;
-extern constinit ControlMethods SubtitleControlClass;
-EFI_STATUS SubtitleControlSetTextAlignment(BaseControl* control, UINT8 alignment);
+// A text in rows of the control's width; the message of the message box.
+struct SubtitleControl : BaseControl {
+  TextAlignment Alignment;
+  UINT16 LinesDrawn;
+  CHAR16* BlankLine;    // owned; as wide as the control
+  UINT16 ScrollOffset;  // lines skipped in a scrollable text pane
+  UINT8 Countdown;      // timer ticks until the next refresh
+};
+
+struct SubtitleMethods {
+  ControlMethods Control;
+  // 0 centre, 1 left, 2 right; anything else is EFI_INVALID_PARAMETER and
+  // keeps the alignment.
+  EFI_STATUS (*SetTextAlignment)(SubtitleControl* control, UINT8 alignment);
+};
+extern constinit SubtitleMethods SubtitleControlClass;
+
+// What Draw gives for a control that is shown greyed out.
+inline constexpr EFI_STATUS kDrawnGreyedOut = EfiWarningCode(3);

@@ -4,22 +4,17 @@
 
 #include "platform/uefi/base.h"
 
-// A message box's title and text, strings of the engine's own package.
-struct MessageBoxPrompt {
-  UINT16 Title;
-  UINT16 Text;
-};
-// Message box types: the low nibble the buttons, the high one the alignment.
-inline constexpr UINT8 kMessageBoxOk = 0x01;
-inline constexpr UINT8 kMessageBoxYesNo = 0x03;
-inline constexpr UINT8 kMessageBoxOkLeftAligned = 0x11;
+struct MessageBoxPrompt;
+// Shows the box until a button is chosen: the button's index in the low
+// byte, or 255 when the box could not be made.
 inline constexpr UINT8 kMessageBoxFailed = 255;
-// Shows the box until a button is chosen: the button's index, or 255 when
-// the box could not be made.
 UINT8 ShowModalMessageBox(const MessageBoxPrompt& prompt, UINT8 boxType);
 
-// The stored form of a setup password, encoded in place.
+// The stored form of a setup password, encoded in place: the first
+// byteLength / 2 characters.
 void EncodePassword(CHAR16* password, UINTN byteLength);
+// a-z to A-Z among the first `count` characters.
+void UpperCaseString(CHAR16* text, UINTN count);
 void InstallDateTimeActionHandlers();
 
 void ShowBbsPopupMenu();

@@ -86,6 +86,8 @@ void InvalidateTextScreen();
 // Console start reads it from the password record.
 bool QuietBootActive();
 void SetQuietBoot(bool on);
+// The flag itself, whose address the graphical POST is handed.
+bool& QuietBootFlag();
 // Shows the text POST screen in place of the logo.
 void ShowPostTextScreen();
 // The POST message area back to 80 x 24 from its top-left corner.

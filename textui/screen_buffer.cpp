@@ -46,6 +46,7 @@ void ReleaseScreenBuffers() {
 
 bool QuietBootActive() { return QuietBoot; }
 void SetQuietBoot(bool on) { QuietBoot = on; }
+bool& QuietBootFlag() { return QuietBoot; }
 
 void ResetScreenBuffer() {
   if (Screen.Current == nullptr) return;

@@ -6,6 +6,7 @@
 #include "board/flash/code_flash.h"
 #include "board/flash/flash_image.h"
 #include "build_settings.h"
+#include "firmware_version_text.h"
 #include "platform/board/firmware_version.h"
 #include "platform/owned.h"
 #include "platform/services.h"

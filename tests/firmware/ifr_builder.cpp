@@ -216,8 +216,8 @@ IfrBuilder& IfrBuilder::OrderedList(const QuestionSpec& q, UINT8 maxContainers) 
   return Question(IfrOpcode::OrderedList, q, {maxContainers, 0});
 }
 
-IfrBuilder& IfrBuilder::Date(const QuestionSpec& q) { return Question(IfrOpcode::Date, q, {0}); }
-IfrBuilder& IfrBuilder::Time(const QuestionSpec& q) { return Question(IfrOpcode::Time, q, {0}); }
+IfrBuilder& IfrBuilder::Date(const QuestionSpec& q, UINT8 flags) { return Question(IfrOpcode::Date, q, {flags}); }
+IfrBuilder& IfrBuilder::Time(const QuestionSpec& q, UINT8 flags) { return Question(IfrOpcode::Time, q, {flags}); }
 
 IfrBuilder& IfrBuilder::Option(EFI_STRING_ID text, UINT64 value, IfrValueType type, UINT8 flags) {
   return Emit(IfrOpcode::OneOfOption,

@@ -90,8 +90,9 @@ class IfrBuilder {
   IfrBuilder& String(const QuestionSpec& q, UINT8 minSize, UINT8 maxSize);
   IfrBuilder& Password(const QuestionSpec& q, UINT16 minSize, UINT16 maxSize);
   IfrBuilder& OrderedList(const QuestionSpec& q, UINT8 maxContainers);
-  IfrBuilder& Date(const QuestionSpec& q);
-  IfrBuilder& Time(const QuestionSpec& q);
+  // `flags` of a date or time: its storage in bits 4-5.
+  IfrBuilder& Date(const QuestionSpec& q, UINT8 flags = 0);
+  IfrBuilder& Time(const QuestionSpec& q, UINT8 flags = 0);
 
   IfrBuilder& Option(EFI_STRING_ID text, UINT64 value, IfrValueType type = IfrValueType::Uint8, UINT8 flags = 0);
   IfrBuilder& Default(EFI_DEFAULT_ID id, UINT64 value, IfrValueType type = IfrValueType::Uint8);

@@ -7,9 +7,9 @@
 
 #include <initializer_list>
 
-#include "engine/control_actions.h"
 #include "engine/control_conditions.h"
 #include "textui/browser/frames.h"
+#include "textui/control_actions.h"
 
 // Control types of the browser's own records, beside those of the parser.
 inline constexpr ControlType kLabelControlType = static_cast<ControlType>(2);
@@ -27,8 +27,6 @@ struct BrowserControl : BaseControl {
 inline constexpr UINTN kColorSchemeSize = 15;
 extern constinit UINT8 ControlColorScheme[kColorSchemeSize];
 inline constexpr UINT8 kGreyedForeground = 0x08;
-// What a Draw returns for a greyed-out control: a success that says so.
-inline constexpr EFI_STATUS kDrawnGreyedOut = static_cast<EFI_STATUS>(3);
 
 // One colour a class takes: the output number and the byte it lands in.
 struct ColorTake {
@@ -121,7 +119,7 @@ const ControlMapEntry* FindControlMapEntry(ControlType type);
 // The control as a member of the family; NULL for the subtitles of the text
 // frames, which are popup classes without the family's fields.
 inline const BrowserControl* AsBrowserControl(const BaseControl* control) {
-  if (control == nullptr || control->Methods == &SubtitleControlClass.Object) return nullptr;
+  if (control == nullptr || control->Methods == &SubtitleControlClass.Control.Object) return nullptr;
   return static_cast<const BrowserControl*>(control);
 }
 inline bool IsEditActive(const BaseControl* control) {

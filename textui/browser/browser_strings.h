@@ -1,8 +1,9 @@
-// The engine's own strings that the text-mode browser shows; the ids are
-// those of the driver's string package.
+// The engine's own strings that the text-mode browser shows, and the
+// message boxes made of them; the ids are those of the driver's string
+// package.
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "textui/box_controls.h"
 
 inline constexpr UINT16 kGeneralHelpTitleString = 0x1A;
 inline constexpr UINT16 kGeneralHelpString = 0x1B;  // the keys of the browser
@@ -27,3 +28,15 @@ inline constexpr UINT16 kHelpLineString = 0x4B;  // the help area without a focu
 inline constexpr UINT16 kSaveToNvramString = 0x4C;
 inline constexpr UINT16 kAbandonAllDataString = 0x4D;
 inline constexpr UINT16 kNavigationHelpString = 0x97;
+
+// Box types: the buttons, and the alignment of the text in the high nibble.
+inline constexpr UINT8 kMessageBoxOk = static_cast<UINT8>(MessageBoxButtons::Ok);
+inline constexpr UINT8 kMessageBoxYesNo = static_cast<UINT8>(MessageBoxButtons::YesNo);
+inline constexpr UINT8 kMessageBoxOkLeftAligned =
+    kMessageBoxOk | (static_cast<UINT8>(TextAlignment::Left) << kMessageBoxAlignmentShift);
+inline constexpr UINT8 kYesButton = 0;
+
+// A prompt of two strings of the engine's own package.
+MessageBoxPrompt EnginePrompt(EFI_STRING_ID title, EFI_STRING_ID text);
+// Shows the box until a button is chosen; the button's index.
+UINT8 ShowEngineMessageBox(EFI_STRING_ID title, EFI_STRING_ID text, UINT8 boxType);

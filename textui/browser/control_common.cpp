@@ -140,7 +140,8 @@ ControlCallbackData* CallbackTemplateOf(BaseControl& control) {
 bool RunStoreCallback(BaseControl& control, UINT32 offset, UINT32 width, const void* value) {
   if (control.Callback == nullptr) return false;
   if (ControlCallbackData* data = CallbackTemplateOf(control); data != nullptr) {
-    data->Payload.Store = {control.Record.VariableIndex, offset, width, value};
+    // The store callbacks only read the value.
+    data->Payload.Store = {control.Record.VariableIndex, offset, width, const_cast<void*>(value)};
   }
   control.Callback(control.CallbackContext, &control, control.CallbackData);
   return true;

@@ -13,7 +13,7 @@ constexpr UINT32 kPasswordRecordSize = 40;
 
 // Shared by every control of a kind: a control fills the payload just
 // before it calls.
-constinit ControlCallbackData TabTemplate = {CallbackKind::SelectTab, kPageRecordSize, {}};
+constinit ControlCallbackData TabTemplate = {CallbackKind::GoToTab, kPageRecordSize, {}};
 constinit ControlCallbackData LinkTemplate = {CallbackKind::SelectPage, kPageRecordSize, {}};
 [[maybe_unused]] constinit ControlCallbackData StoreTemplate = {CallbackKind::StoreValue, kStoreRecordSize, {}};
 [[maybe_unused]] constinit ControlCallbackData PasswordTemplate = {
@@ -24,7 +24,7 @@ constexpr ControlMapEntry kControlMap[] = {
     {ControlType::Link, &SubmenuControlClass, SubmenuSelectedCallback, &LinkTemplate},
     {kLabelControlType, &LabelControlClass, IgnoreSelection, nullptr},
     {ControlType::Text, &TextControlClass, nullptr, nullptr},
-    {ControlType::Subtitle, &SubtitleControlClass, nullptr, nullptr},
+    {ControlType::Subtitle, &SubtitleControlClass.Control, nullptr, nullptr},
     {ControlType::Action, &ActionControlClass, IgnoreSelection, nullptr},
     {ControlType::ResetButton, &ResetButtonControlClass, IgnoreSelection, nullptr},
 };

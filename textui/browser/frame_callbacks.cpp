@@ -1,6 +1,7 @@
 // What the controls of a frame report: a link or a tab chosen, a value or a
 // password to store.
 #include "engine/control_callbacks.h"
+#include "engine/control_values.h"
 #include "engine/memory.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
@@ -40,7 +41,7 @@ void SubmenuSelectedCallback(BaseObject*, BaseObject* control, void* data) {
 }
 
 void TabSelectedCallback(BaseObject*, BaseObject*, void* data) {
-  const ControlCallbackData* tab = DataOf(data, CallbackKind::SelectTab);
+  const ControlCallbackData* tab = DataOf(data, CallbackKind::GoToTab);
   if (tab == nullptr || ActiveApplication == nullptr) return;
   SwitchToPage(tab->Payload.PageIndex, PageSwitch::Tab);
   ClearPageHistory();

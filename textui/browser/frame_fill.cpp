@@ -164,7 +164,8 @@ EFI_STATUS FillTextFrame(FrameObject& frame, FrameType type) {
                                                 static_cast<UINT16>(frame.Layout.Height - 2 * border)));
   IgnoreStatus(MethodsOf(control).SetAttributes(&control, frame.Layout.Foreground, frame.Layout.Background));
   const bool centred = type == FrameType::Title || type == FrameType::Footer;
-  return SubtitleControlSetTextAlignment(&control, centred ? kSubtitleCentred : kSubtitleLeft);
+  const TextAlignment alignment = centred ? TextAlignment::Centre : TextAlignment::Left;
+  return SubtitleControlClass.SetTextAlignment(static_cast<SubtitleControl*>(&control), static_cast<UINT8>(alignment));
 }
 
 void SetBuiltInSubtitlePrompt(BaseControl& control, EFI_STRING_ID id) {

@@ -76,7 +76,7 @@ EFI_STATUS FrameObjectAddControl(FrameObject* frame, const ControlRecord* record
   const UINT32 width = tabRow ? frame->Layout.Width : frame->Layout.Width - indent - 2;
   IgnoreStatus(MethodsOf(*control).SetDimensions(control, static_cast<UINT16>(width), 1));
   // The subtitles of the text frames are popup classes, not of the family.
-  if (entry->Class != &SubtitleControlClass) static_cast<BrowserControl*>(control)->Frame = frame->Layout.Type;
+  if (entry->Class != &SubtitleControlClass.Control) static_cast<BrowserControl*>(control)->Frame = frame->Layout.Type;
   const UINT32 index = frame->ControlCount++;
   controls[index] = control;
   IgnoreStatus(MethodsOf(*control).SetPosition(control, static_cast<UINT16>(frame->Layout.Left + indent),

@@ -72,22 +72,6 @@ inline const FrameMethods& MethodsOf(const FrameObject& frame) {
   return *reinterpret_cast<const FrameMethods*>(frame.Methods);
 }
 
-// What a control hands its frame's callback.
-enum class CallbackKind : UINT32 { SelectPage = 1, StoreValue = 2, StorePassword = 7, SelectTab = 8 };
-struct ControlCallbackData {
-  CallbackKind Kind;
-  UINT32 Size;
-  union {
-    UINT16 PageIndex;  // SelectPage, SelectTab
-    struct {
-      UINT32 VariableIndex;
-      UINT32 Offset;
-      UINT32 Width;  // bytes
-      const void* Value;
-    } Store;  // StoreValue; StorePassword with the typed text
-  } Payload;
-};
-
 // The frame callbacks of the controls, called as (frame, control, data).
 void SubmenuSelectedCallback(BaseObject* frame, BaseObject* control, void* data);
 void TabSelectedCallback(BaseObject* frame, BaseObject* control, void* data);

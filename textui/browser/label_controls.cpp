@@ -1,5 +1,6 @@
 // One-line controls that show their prompt: labels (the exit items of the
 // root page), reset buttons and actions.
+#include "engine/config_calls.h"
 #include "engine/control_callbacks.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_conditions.h"
@@ -106,7 +107,7 @@ EFI_STATUS ActionHandleAction(BaseObject* object, ActionObject* action) {
   }
   if (!IsEnterOnControl(*button, *action)) return EFI_UNSUPPORTED;
   if ((record.Flags & kControlResetRequired) != 0) Changes.ResetNeededFlag = 1;
-  IgnoreStatus(RouteConfigForRef(record));
+  IgnoreStatus(ExtractConfigForRef(&record));
   if (IsInteractive(*button)) {
     SaveControlOldValue(nullptr);
     IgnoreStatus(InvokeControlCallback(record, record.QuestionId, nullptr, kBrowserActionChanged));

@@ -1,6 +1,5 @@
 // Moving between pages: Escape, the hot clicks of the main area and the
 // navigation help, and the texts of the frames that follow the page.
-#include "engine/control_actions.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/ifr_access.h"
@@ -8,6 +7,7 @@
 #include "engine/variables.h"
 #include "textui/browser/browser_controls.h"
 #include "textui/browser/browser_strings.h"
+#include "textui/control_actions.h"
 #include "textui/postmanager.h"
 
 namespace {
@@ -32,19 +32,19 @@ void RunHelpLine(HelpLine line) {
   switch (line) {
     case HelpLine::GeneralHelp:
       if (!onRoot)
-        static_cast<void>(ShowModalMessageBox({kGeneralHelpTitleString, kGeneralHelpString}, kMessageBoxOkLeftAligned));
+        static_cast<void>(ShowEngineMessageBox(kGeneralHelpTitleString, kGeneralHelpString, kMessageBoxOkLeftAligned));
       break;
     case HelpLine::PreviousValues:
       if (!onRoot) IgnoreStatus(LoadPreviousValuesAction());
       break;
     case HelpLine::OptimizedDefaults:
       if (!onRoot) {
-        MessageBoxPrompt prompt = {kLoadOptimizedDefaultsString, kLoadOptimizedDefaultsQuestion};
+        MessageBoxPrompt prompt = EnginePrompt(kLoadOptimizedDefaultsString, kLoadOptimizedDefaultsQuestion);
         LoadOptimizedDefaultsHook(StandardDefaultsCache, &prompt);
       }
       break;
     case HelpLine::SaveAndExit: {
-      const MessageBoxPrompt prompt = {kSaveAndExitString, kSaveAndExitQuestion};
+      const MessageBoxPrompt prompt = EnginePrompt(kSaveAndExitString, kSaveAndExitQuestion);
       const bool saved = SaveChangesAction(&prompt);
       if (saved) SetupActions.SavedThisSessionFlag = 1;
       application.ExitRequested = saved ? 1 : 0;
@@ -101,7 +101,7 @@ void NavigationHelpClick(BaseObject* application, BaseObject* hotclick, void*) {
   if (app->Action == nullptr) return;
   const ClickRecord& click = app->Action->Data.Mouse;
   const auto code = static_cast<ControlActionCode>(MapClickToActionHook(&click));
-  if (code != ControlActionCode::PointerSelect && code != ControlActionCode::Select) return;
+  if (code != ControlActionCode::PointerDismiss && code != ControlActionCode::Select) return;
   const UINT32 top = static_cast<HotclickObject*>(hotclick)->Top;
   if (click.Row < top) return;
   const UINT32 line = click.Row - top;

@@ -1,6 +1,5 @@
 // A page of the text-mode browser: its frames, how they are drawn, and the
 // actions that no frame takes.
-#include "engine/control_actions.h"
 #include "engine/dynamic_pages.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
@@ -8,6 +7,7 @@
 #include "engine/setup_data.h"
 #include "textui/browser/browser_controls.h"
 #include "textui/browser/browser_strings.h"
+#include "textui/control_actions.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Starts the emulated PC for ./run: in a window when there is a display,
 else on VNC at loopback. The variable store and the USB drive live in
-build/ and last from run to run; extra arguments go to the emulator."""
+build/ and last from run to run; extra arguments go to the emulator. The
+drive carries this build's signed update file, one version higher."""
 import os
 import socket
 import sys
@@ -32,6 +33,8 @@ def main(extra):
     drive = build / "usb.img"
     if not drive.exists():
         usb.make_drive(drive)
+    # The signed update file of this build, renewed on every run.
+    usb.put_file(drive, build / "firmware" / "NORV.CAP", "NORV.CAP")
     if os.environ.get("DISPLAY"):
         display = ()
     else:

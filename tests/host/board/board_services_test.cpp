@@ -11,6 +11,7 @@
 #include "board/services.h"
 #include "board/status_code_listener.h"
 #include "build_settings.h"
+#include "firmware_version_text.h"
 #include "platform/uefi/graphics_output.h"
 #include "tests/host/board/board_firmware.h"
 

@@ -12,6 +12,7 @@
 #include "board/flash/flash_image.h"
 #include "board/flash/flash_service.h"
 #include "build_settings.h"
+#include "firmware_version_text.h"
 #include "platform/board/signed_capsule.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/flash_chip_model.h"

@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/board/signed_capsule.h"
+#include "signing_key.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/host/update/image_builder.h"
 #include "update/firmware_image.h"
@@ -117,6 +120,17 @@ TEST(ImageVerifier, AcceptsOnlyTheUnchangedFileOfTheKeysOwner) {
       {"signed by another key", other.Sign(DriverImage())},
   };
   for (const Case& c : cases) EXPECT_EQ(VerifySignedFile(c.file, board.point), EFI_SECURITY_VIOLATION) << c.what;
+}
+
+// The packer signs with openssl and the build's key; the firmware checks with
+// mbedTLS and the public point that the build derived from that key.
+TEST(ImageVerifier, AcceptsWhatThePackerSignedWithTheBuildsKey) {
+  std::ifstream input(NORV_PACKED_SAMPLE, std::ios::binary);
+  Bytes packed{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+  ASSERT_GT(packed.size(), kSignedImageOffset);
+  EXPECT_EQ(VerifySignedFile(packed, kSigningPublicKey), EFI_SUCCESS);
+  packed.back() ^= 0x01;
+  EXPECT_EQ(VerifySignedFile(packed, kSigningPublicKey), EFI_SECURITY_VIOLATION);
 }
 
 class SignedDriverLoadTest : public FirmwareTest {

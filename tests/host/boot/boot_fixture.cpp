@@ -48,6 +48,7 @@ void Append(std::vector<UINT8>& out, const void* data, UINTN size) {
 
 BootTest::BootTest() {
   EngineServices = LibraryServices;
+  HiiProtocols = {};             // located again on this test's firmware
   StatusCodeProtocol = nullptr;  // the last test's firmware has gone: locate this one's
   EFI_HANDLE handle = nullptr;
   IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_UNICODE_COLLATION2_PROTOCOL_GUID, &collation));

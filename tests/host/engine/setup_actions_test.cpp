@@ -114,7 +114,11 @@ TEST_F(SetupActionsTest, PreviousValuesLeaveTheStoresByteIdentical) {
   Changes.ResetNeededFlag = 1;
   ASSERT_EQ(LoadPreviousValuesAction(), EFI_SUCCESS);
   EXPECT_EQ(StoredValues(), old);
-  EXPECT_EQ(fake.Variables().Writes(), writes);
+  // The secure-boot pages' summary is refreshed by the action's hook; no
+  // other variable is written.
+  const EFI_GUID summaryGuid = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+  const UINTN summaryWrites = fake.Variables().Find(u"SecureVarPresent", summaryGuid) != nullptr ? 1 : 0;
+  EXPECT_EQ(fake.Variables().Writes(), writes + summaryWrites);
   EXPECT_EQ(Cached(kSetup), old[0]);
   EXPECT_EQ(Cached(kFillerE), old[2]);
   EXPECT_EQ(Changes.ResetNeededFlag, 0);

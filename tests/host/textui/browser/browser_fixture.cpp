@@ -107,6 +107,9 @@ void BrowserTest::Start(const IfrBuilder& forms, std::initializer_list<HiiString
                 reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(lists_.back().data()), nullptr, &handle),
             EFI_SUCCESS);
   ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
+  // As at setup entry: the value controls read and write this cache. The
+  // parse may have built one already; the reload replaces it.
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
   ScreenColumns = columns;
   ScreenRows = rows;
   SetTextLayoutForScreen();

@@ -1,10 +1,9 @@
-// The action codes that the key and click maps give the text controls and
-// the widget toolkit's key path.
+// What a key or a click asks of a text control: the result of the key and
+// click maps that the POST and boot manager registers on its hooks.
 #pragma once
 
 #include "platform/uefi/base.h"
 
-// What a key or a click asks of a text control.
 enum class ControlActionCode : UINT32 {
   None = 0,
   Left = 1,
@@ -26,7 +25,7 @@ enum class ControlActionCode : UINT32 {
   KeyM = 17,
   Home = 18,
   End = 19,
-  PointerSelect = 20,  // pointer actions come from the click map only
+  PointerDismiss = 20,  // 20 to 22 from the click map only
   PointerDrag = 21,
   PointerRelease = 22,
   Space = 24,

@@ -1,0 +1,17 @@
+// EFI_DISK_INFO_PROTOCOL: the IDE channel and device of a drive; the other
+// members keep their places.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+inline constexpr EFI_GUID EFI_DISK_INFO_PROTOCOL_GUID = {
+    0xD432A67F, 0x14DC, 0x484B, {0xB3, 0xBB, 0x3F, 0x02, 0x91, 0x84, 0x93, 0x27}};
+
+struct EFI_DISK_INFO_PROTOCOL {
+  EFI_GUID Interface;
+  void* Inquiry;
+  void* Identify;
+  void* SenseData;
+  EFI_STATUS(EFIAPI* WhichIde)(EFI_DISK_INFO_PROTOCOL* self, UINT32* ideChannel, UINT32* ideDevice);
+};
+static_assert(__builtin_offsetof(EFI_DISK_INFO_PROTOCOL, WhichIde) == 16 + 3 * sizeof(void*));
