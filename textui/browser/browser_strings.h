@@ -25,8 +25,8 @@ inline constexpr UINT16 kInvalidInputRangeString = 0x47;
 inline constexpr UINT16 kWarningString = 0x48;
 inline constexpr UINT16 kClearOldPasswordString = 0x4A;
 inline constexpr UINT16 kHelpLineString = 0x4B;  // the help area without a focused question
-inline constexpr UINT16 kSaveToNvramString = 0x4C;
-inline constexpr UINT16 kAbandonAllDataString = 0x4D;
+inline constexpr UINT16 kSaveToNvramString = 0x98;
+inline constexpr UINT16 kAbandonAllDataString = 0x99;
 inline constexpr UINT16 kNavigationHelpString = 0x97;
 
 // Box types: the buttons, and the alignment of the text in the high nibble.
