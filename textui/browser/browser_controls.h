@@ -84,6 +84,14 @@ bool RunStoreCallback(BaseControl& control, UINT32 offset, UINT32 width, const v
 // finds the control again on the rebuilt page: NULL when it is gone.
 BaseControl* NotifyDriverAndFindAgain(BaseControl& control, EFI_STATUS* status);
 
+// The columns of the prompt area of a frame layout (from the control's left
+// edge to the value column), and the lines a string of the control takes
+// there: at least 1.
+UINT32 PromptAreaWidth(const void* frameLayout);
+UINT16 PromptAreaLines(const BaseControl& control, const void* frameLayout, EFI_STRING_ID id);
+// The columns right of the value column, less `margin`; at least 1.
+UINT32 ValueAreaWidth(const void* frameLayout, UINT32 margin);
+
 // The value column of the layout, as the controls keep it.
 UINT8 ValueColumnOf();
 // Width of a frame layout handed to GetControlHeight, or the main frame's.

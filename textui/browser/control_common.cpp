@@ -165,3 +165,18 @@ UINT32 LayoutLeft(const void* frameLayout) {
   if (frameLayout != nullptr) return static_cast<const FrameLayout*>(frameLayout)->Left;
   return TextLayout.Frames[0].Left;
 }
+
+UINT32 PromptAreaWidth(const void* frameLayout) {
+  const UINT32 used = LayoutLeft(frameLayout) + TextLayout.Indent;
+  return ValueColumnOf() > used ? ValueColumnOf() - used : 1;
+}
+
+UINT16 PromptAreaLines(const BaseControl& control, const void* frameLayout, EFI_STRING_ID id) {
+  return StringLineCount(control, id, PromptAreaWidth(frameLayout));
+}
+
+UINT32 ValueAreaWidth(const void* frameLayout, UINT32 margin) {
+  const UINT32 used = ValueColumnOf() + TextLayout.Indent + margin;
+  const UINT32 width = LayoutWidth(frameLayout);
+  return width > used ? width - used : 1;
+}

@@ -15,7 +15,7 @@ constexpr UINT32 kPasswordRecordSize = 40;
 // before it calls.
 constinit ControlCallbackData TabTemplate = {CallbackKind::GoToTab, kPageRecordSize, {}};
 constinit ControlCallbackData LinkTemplate = {CallbackKind::SelectPage, kPageRecordSize, {}};
-[[maybe_unused]] constinit ControlCallbackData StoreTemplate = {CallbackKind::StoreValue, kStoreRecordSize, {}};
+constinit ControlCallbackData StoreTemplate = {CallbackKind::StoreValue, kStoreRecordSize, {}};
 [[maybe_unused]] constinit ControlCallbackData PasswordTemplate = {
     CallbackKind::StorePassword, kPasswordRecordSize, {}};
 
@@ -27,6 +27,7 @@ constexpr ControlMapEntry kControlMap[] = {
     {ControlType::Subtitle, &SubtitleControlClass.Control, nullptr, nullptr},
     {ControlType::Action, &ActionControlClass, IgnoreSelection, nullptr},
     {ControlType::ResetButton, &ResetButtonControlClass, IgnoreSelection, nullptr},
+    {ControlType::Numeric, &NumericControlClass, StoreValueCallback, &StoreTemplate},
 };
 
 }  // namespace

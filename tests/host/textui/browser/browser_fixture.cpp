@@ -89,8 +89,7 @@ void BrowserTest::TearDown() {
   TextScreenTest::TearDown();
 }
 
-void BrowserTest::Start(const IfrBuilder& forms, std::initializer_list<HiiStringEntry> strings, UINT32 columns,
-                        UINT32 rows) {
+void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry> strings, UINT32 columns, UINT32 rows) {
   // The engine's own strings that the frames show.
   const Bytes engine = HiiPackageListBuilder(kEngineListGuid)
                            .Strings("en-US", {{3, u"Norv Setup Utility"},

@@ -4,6 +4,7 @@
 // current page after each, as a text-mode setup run would.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,11 @@ class BrowserTest : public TextScreenTest {
 
   // Publishes the forms with their strings and starts the application at
   // the given screen size on page 1.
+  void Start(const IfrBuilder& forms, std::span<const HiiStringEntry> strings, UINT32 columns = 100, UINT32 rows = 31);
   void Start(const IfrBuilder& forms, std::initializer_list<HiiStringEntry> strings, UINT32 columns = 100,
-             UINT32 rows = 31);
+             UINT32 rows = 31) {
+    Start(forms, std::span(strings.begin(), strings.size()), columns, rows);
+  }
   void Press(std::initializer_list<KeyPress> keys);
   void Tick(UINT32 ticks);
   void Draw();
