@@ -28,6 +28,8 @@ constexpr ControlMapEntry kControlMap[] = {
     {ControlType::Action, &ActionControlClass, IgnoreSelection, nullptr},
     {ControlType::ResetButton, &ResetButtonControlClass, IgnoreSelection, nullptr},
     {ControlType::Numeric, &NumericControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::Date, &DateControlClass, nullptr, nullptr},
+    {ControlType::Time, &TimeControlClass, nullptr, nullptr},
 };
 
 }  // namespace

@@ -93,6 +93,13 @@ void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry>
   // The engine's own strings that the frames show.
   const Bytes engine = HiiPackageListBuilder(kEngineListGuid)
                            .Strings("en-US", {{3, u"Norv Setup Utility"},
+                                              {0x3C, u"Sunday"},
+                                              {0x3D, u"Monday"},
+                                              {0x3E, u"Tuesday"},
+                                              {0x3F, u"Wednesday"},
+                                              {0x40, u"Thursday"},
+                                              {0x41, u"Friday"},
+                                              {0x42, u"Saturday"},
                                               {0x4B, u"Select an item"},
                                               {0x97, u"\u2192\u2190: Select Screen\r\n\u2191\u2193: Select Item"}})
                            .Build();
