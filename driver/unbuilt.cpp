@@ -52,12 +52,12 @@
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
 #include "textui/boot_upcalls.h"
+#include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
 EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = PostManagerHandshake,
@@ -86,19 +86,35 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   return services;
 }
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
+UINT8 ShowModalMessageBox(const MessageBoxPrompt&, UINT8) { return kMessageBoxFailed; }  // post-manager dialogs
 
 // Forms engine (engine/).
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
+bool HiiChangePending() { return false; }                          // nothing queued: run-time package changes
+EFI_STATUS FindControlIndexById(UINT32, EFI_QUESTION_ID, UINT32*) { return EFI_UNSUPPORTED; }  // the special controls
+bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
+bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
+EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
+EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
 
 // POST flow (boot/).
-void PollHddSecurityProtocols() {}                         // replaced by the drive security
-void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
+void PollHddSecurityProtocols() {}                              // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
+EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the drive security
+}
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
+void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
+std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
+void ShowRequestedPage() {}                                        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
