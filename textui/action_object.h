@@ -22,6 +22,12 @@ struct MouseAction {
   UINT32 Column;
 };
 
+// What the click map of the key hooks is asked about: the cell clicked.
+struct ClickRecord {
+  UINT32 Row;
+  UINT32 Column;
+};
+
 struct ActionObject {
   const ActionMethods* Methods;
   ActionKind Kind;
