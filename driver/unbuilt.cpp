@@ -24,9 +24,7 @@
 #include "gui/files/embedded_font.h"
 #include "gui/layer.h"
 #include "gui/upcalls.h"
-#include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
-#include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
 void EndTextModeApplication() {}         // replaced by the text-mode browser
@@ -67,14 +65,6 @@ void ShowLogoAndPrompt() {}                                // replaced by the si
 void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
 void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
 UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
-
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
-}
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
 
 // Legacy device order (boot/legacy_order.cpp).
 EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
