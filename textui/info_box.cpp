@@ -13,6 +13,8 @@ namespace {
 constinit MessageBoxPrompt InfoBoxTexts = {
     .Reserved0 = 0, .Title = 0, .Reserved4 = 0, .TextHandle = kEngineStringsHandle, .Text = 0};
 constexpr UINT64 kTimerUnitsPerSecond = 10'000'000;
+// A longer timeout would not fit the timer's units; it is as good as none.
+constexpr UINT64 kLongestTimeout = ~UINT64{0} / kTimerUnitsPerSecond;
 
 struct InfoBoxState {
   MessageBoxControl* Box;
@@ -36,8 +38,10 @@ void EFIAPI InfoBoxTimeout(EFI_EVENT event, void*) {
 }
 
 EFI_STATUS StartTimeout(UINT64 seconds, EFI_EVENT* timer) {
-  const EFI_STATUS status = CreateTimerEvent(&InfoBox.Timer, InfoBoxTimeout, nullptr, TimerRelative,
-                                             seconds * kTimerUnitsPerSecond, TPL_CALLBACK);
+  const UINT64 units =
+      seconds > kLongestTimeout ? kLongestTimeout * kTimerUnitsPerSecond : seconds * kTimerUnitsPerSecond;
+  const EFI_STATUS status =
+      CreateTimerEvent(&InfoBox.Timer, InfoBoxTimeout, nullptr, TimerRelative, units, TPL_CALLBACK);
   if (timer != nullptr) *timer = InfoBox.Timer;
   return status;
 }

@@ -3,6 +3,7 @@
 // can.
 #include "engine/post_status.h"
 #include "engine/upcalls.h"
+#include "platform/owned.h"
 #include "platform/services.h"
 #include "platform/uefi/graphics_output.h"
 #include "textui/graphical_post.h"
@@ -16,11 +17,12 @@ bool NoConsole() { return SystemTable().ConOut == nullptr; }
 // The graphics screen as it was before a box on the text POST screen, put
 // back when the box is gone.
 struct GraphicsCopy {
-  EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Pixels = nullptr;
+  PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> Pixels;
   UINTN Width = 0;
   UINTN Height = 0;
 };
 
+// A copy that cannot be had only leaves the screen as the box leaves it.
 GraphicsCopy CopyGraphicsScreen() {
   GraphicsCopy copy;
   if (CurrentPostStatus != PostStatus::PostScreen || GraphicsOutput == nullptr || GraphicsOutput->Mode == nullptr ||
@@ -29,28 +31,18 @@ GraphicsCopy CopyGraphicsScreen() {
   }
   copy.Width = GraphicsOutput->Mode->Info->HorizontalResolution;
   copy.Height = GraphicsOutput->Mode->Info->VerticalResolution;
-  const UINTN bytes = copy.Width * copy.Height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL);
-  if (bytes == 0 ||
-      EFI_ERROR(BootServices().AllocatePool(EfiBootServicesData, bytes, reinterpret_cast<void**>(&copy.Pixels)))) {
-    copy.Pixels = nullptr;
-    return copy;
-  }
-  if (EFI_ERROR(GraphicsOutput->Blt(GraphicsOutput, copy.Pixels, EfiBltVideoToBltBuffer, 0, 0, 0, 0, copy.Width,
-                                    copy.Height, 0))) {
-    IgnoreStatus(BootServices().FreePool(copy.Pixels));
-    copy.Pixels = nullptr;
+  copy.Pixels = AllocateZeroed<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(copy.Width * copy.Height);
+  if (copy.Pixels && EFI_ERROR(GraphicsOutput->Blt(GraphicsOutput, copy.Pixels.Get(), EfiBltVideoToBltBuffer, 0, 0, 0,
+                                                   0, copy.Width, copy.Height, 0))) {
+    copy.Pixels.Reset();
   }
   return copy;
 }
 
-void PutGraphicsScreenBack(GraphicsCopy& copy) {
-  if (copy.Pixels == nullptr) return;
-  if (CurrentPostStatus == PostStatus::PostScreen && GraphicsOutput != nullptr) {
-    IgnoreStatus(
-        GraphicsOutput->Blt(GraphicsOutput, copy.Pixels, EfiBltBufferToVideo, 0, 0, 0, 0, copy.Width, copy.Height, 0));
-  }
-  IgnoreStatus(BootServices().FreePool(copy.Pixels));
-  copy.Pixels = nullptr;
+void PutGraphicsScreenBack(const GraphicsCopy& copy) {
+  if (!copy.Pixels || CurrentPostStatus != PostStatus::PostScreen || GraphicsOutput == nullptr) return;
+  IgnoreStatus(GraphicsOutput->Blt(GraphicsOutput, copy.Pixels.Get(), EfiBltBufferToVideo, 0, 0, 0, 0, copy.Width,
+                                   copy.Height, 0));
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ EFI_STATUS EFIAPI ServeMessageBox(const CHAR16* title, const CHAR16* text, UINT8
   if (GRAPHICAL_POST_PROTOCOL* post = GraphicalPostToForwardTo(); post != nullptr) {
     return post->ShowMessageBox(title, text, type, choice);
   }
-  GraphicsCopy copy = CopyGraphicsScreen();
+  const GraphicsCopy copy = CopyGraphicsScreen();
   const EFI_STATUS status = ShowTextMessageBox(title, text, type, choice);
   PutGraphicsScreenBack(copy);
   return status;

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/post_status.h"
 #include "engine/strings.h"
+#include "engine/upcalls.h"
 #include "platform/owned.h"
 #include "tests/host/textui/box_fixture.h"
 #include "textui/post_dialogs.h"
+#include "textui/post_messages.h"
 #include "textui/screen.h"
 
 namespace {
@@ -237,6 +240,48 @@ TEST_F(DialogTest, TextEntryFiltersEveryCharacterMasksAndLeavesBuffersOnEscape) 
   EXPECT_EQ(ShowTextEntryBoxText(EngineHiiHandle, kTitleId, items, 2, nullptr), EFI_INVALID_PARAMETER);
   EXPECT_EQ(ShowTextEntryBoxText(nullptr, kTitleId, items, 2, nullptr), EFI_UNSUPPORTED);
   EXPECT_EQ(overrun_, 0);
+}
+
+// On the text POST screen the box goes through the post manager's member:
+// the graphics screen comes back as it was, and a box shown again is seen
+// again while it waits.
+TEST_F(DialogTest, PostScreenBoxPutsTheGraphicsBackAndIsSeenEachTime) {
+  GiveGraphicsOutputADevicePath();
+  LocateGraphicsOutput();
+  ASSERT_NE(GraphicsOutput, nullptr);
+  CurrentPostStatus = PostStatus::PostScreen;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL red = {.Blue = 0, .Green = 0, .Red = 0xFF, .Reserved = 0};
+  for (int showing = 0; showing < 2; ++showing) {
+    bool seen = false;
+    waiting_ = [&] {
+      seen = seen || ScreenShows(u"Continue?");
+      IgnoreStatus(GraphicsOutput->Blt(GraphicsOutput, &red, EfiBltVideoFill, 0, 0, 0, 0, 4, 4, 0));
+    };
+    Type({kEnter});
+    UINT8 choice = 9;
+    ASSERT_EQ(PostManagerServices().ShowPostMessageBox(u"Question", u"Continue?", 3, &choice), EFI_SUCCESS);
+    EXPECT_EQ(choice, 0);
+    EXPECT_TRUE(seen) << showing;
+    EXPECT_EQ(fake.GraphicsOutput().Pixel(1, 1).Red, 0) << showing;
+  }
+  CurrentPostStatus = PostStatus::None;
+  GraphicsOutput = nullptr;
+  EXPECT_EQ(overrun_, 0);
+}
+
+// What was written under the quiet logo shows once the text POST screen
+// takes its place.
+TEST_F(DialogTest, SwitchingToTheTextScreenShowsTheMessagesWrittenUnderTheLogo) {
+  GiveGraphicsOutputADevicePath();
+  SetQuietBoot(true);
+  ASSERT_EQ(PostManagerServices().ShowPostMessage(u"behind the logo"), EFI_SUCCESS);
+  EXPECT_FALSE(ScreenShows(u"behind the logo"));
+  ASSERT_EQ(PostManagerServices().SwitchToTextPostScreen(), EFI_SUCCESS);
+  EXPECT_FALSE(QuietBootActive());
+  EXPECT_TRUE(ScreenShows(u"behind the logo"));
+  EXPECT_EQ(PostManagerServices().SwitchToTextPostScreen(), EFI_UNSUPPORTED);
+  GraphicsOutput = nullptr;
+  CurrentPostStatus = PostStatus::None;
 }
 
 }  // namespace
