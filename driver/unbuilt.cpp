@@ -54,39 +54,9 @@
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
-#include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
-EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
-  static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = PostManagerHandshake,
-      .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
-      .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageBox = [](const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; },
-      .SwitchToTextPostScreen = [] { return EFI_UNSUPPORTED; },
-      .SetPostCursor = [](UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .GetPostCursor = [](UINT64*, UINT64*) { return EFI_UNSUPPORTED; },
-      .InitProgressBar = [](UINT64, UINT64, UINT64, UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .AdvanceProgressBar = [] { return EFI_UNSUPPORTED; },
-      .GetPostStatus = [] { return static_cast<UINT64>(CurrentPostStatus); },
-      .ShowInfoBox = [](const CHAR16*, const CHAR16*, UINT64, EFI_EVENT*) { return EFI_UNSUPPORTED; },
-      .SetPostAttribute = [](UINT8) { return EFI_UNSUPPORTED; },
-      .ShowPostMenu = [](EFI_HII_HANDLE, UINT16, UINT16, PostMenuItem*, UINT16, UINT16*) { return EFI_UNSUPPORTED; },
-      .ShowMessageBoxWithKeys = [](const CHAR16*, const CHAR16*, const CHAR16*, UINT32, UINT8, const UINT16*, UINT32,
-                                   const MessageBoxHotkey*, UINT32, UINT8*,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .ShowProgressMessageBox = [](UINT32, const CHAR16*, const CHAR16*, const CHAR16*, UINT64, void**,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .GetPostAttribute = [](UINT8*) { return EFI_UNSUPPORTED; },
-      .ShowTextEntryBox = [](EFI_HII_HANDLE, UINT16, TextEntryItem*, UINT16,
-                             TextEntryValidator) { return EFI_UNSUPPORTED; },
-  };
-  return services;
-}
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-UINT8 ShowModalMessageBox(const MessageBoxPrompt&, UINT8) { return kMessageBoxFailed; }  // post-manager dialogs
 
 // Forms engine (engine/).
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes

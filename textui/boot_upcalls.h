@@ -47,3 +47,8 @@ bool KeyDataMatches(UINT32 actual, UINT32 wanted);
 // Hands the board's graphical POST the driver's shared data; an error when
 // it is absent, and the text screens then draw for themselves.
 EFI_STATUS ShareDataWithGraphicalPost();
+// The POST message services answer only while this holds; setup clears it
+// while it runs.
+bool PostManagerIsReady();
+// The first member of the post manager's table.
+EFI_STATUS EFIAPI PostManagerHandshake();
