@@ -11,6 +11,7 @@
 #include "boot/passwords.h"
 #include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
+#include "engine/dynamic_pages.h"
 #include "engine/form_browser.h"
 #include "engine/forms_session.h"
 #include "engine/frontend_upcalls.h"
@@ -21,8 +22,11 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
-#include "frontend/form_navigation.h"
-#include "frontend/function_keys.h"
+#include "frontend/boot_menu.h"
+#include "frontend/change_review.h"
+#include "frontend/fan_tuning.h"
+#include "frontend/favourites.h"
+#include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/animated_page_container.h"
 #include "gui/widgets/busy_spinner.h"
@@ -47,83 +51,37 @@
 #include "gui/widgets/time_picker.h"
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
-#include "gui/widgets/vertical_list_container.h"
 #include "textui/boot_upcalls.h"
+#include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
-#include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
-EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
-  static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = PostManagerHandshake,
-      .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
-      .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageBox = [](const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; },
-      .SwitchToTextPostScreen = [] { return EFI_UNSUPPORTED; },
-      .SetPostCursor = [](UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .GetPostCursor = [](UINT64*, UINT64*) { return EFI_UNSUPPORTED; },
-      .InitProgressBar = [](UINT64, UINT64, UINT64, UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .AdvanceProgressBar = [] { return EFI_UNSUPPORTED; },
-      .GetPostStatus = [] { return static_cast<UINT64>(CurrentPostStatus); },
-      .ShowInfoBox = [](const CHAR16*, const CHAR16*, UINT64, EFI_EVENT*) { return EFI_UNSUPPORTED; },
-      .SetPostAttribute = [](UINT8) { return EFI_UNSUPPORTED; },
-      .ShowPostMenu = [](EFI_HII_HANDLE, UINT16, UINT16, PostMenuItem*, UINT16, UINT16*) { return EFI_UNSUPPORTED; },
-      .ShowMessageBoxWithKeys = [](const CHAR16*, const CHAR16*, const CHAR16*, UINT32, UINT8, const UINT16*, UINT32,
-                                   const MessageBoxHotkey*, UINT32, UINT8*,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .ShowProgressMessageBox = [](UINT32, const CHAR16*, const CHAR16*, const CHAR16*, UINT64, void**,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .GetPostAttribute = [](UINT8*) { return EFI_UNSUPPORTED; },
-      .ShowTextEntryBox = [](EFI_HII_HANDLE, UINT16, TextEntryItem*, UINT16,
-                             TextEntryValidator) { return EFI_UNSUPPORTED; },
-  };
-  return services;
-}
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 
+// Forms engine (engine/).
+bool HiiChangePending() { return false; }                          // nothing queued: run-time package changes
+bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
+bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
+EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
+
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
-EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
-  return EFI_UNSUPPORTED;
-}  // legacy order
-EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
-const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
-void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
-
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
+void PollHddSecurityProtocols() {}                              // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
+EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the drive security
 }
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
-
-// Legacy device order (boot/legacy_order.cpp).
-EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
+void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
+std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
+void ShowRequestedPage() {}                                        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
@@ -132,16 +90,6 @@ bool BuildUsbVolumeList() { return false; }                                 // r
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
 EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
-void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
-void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
-void ConfirmSaveChanges() {}                                                // replaced by the front end's exit actions
-void ConfirmLoadPreviousValues() {}                                         // replaced by the front end's exit actions
-void ConfirmLoadOptimizedDefaults() {}                                      // replaced by the front end's exit actions
-void ConfirmSaveUserDefaults() {}                                           // replaced by the front end's exit actions
-void ConfirmRestoreUserDefaults() {}                                        // replaced by the front end's exit actions
-void ShowChangeReviewPage() {}                                              // replaced by the front end's change review
-void OpenFlashToolAction() {}                                               // replaced by the update tool
 void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
 void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
 constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
@@ -170,7 +118,6 @@ CWidget* NewValueButton(CLayer*) { return nullptr; }              // replaced by
 CWidget* NewBusySpinner(CLayer*) { return nullptr; }              // replaced by the busy spinner
 CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
 CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
-CWidget* NewVerticalListContainer(CLayer*) { return nullptr; }    // replaced by the vertical list container
 CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
 CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
 CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
@@ -181,7 +128,13 @@ CWidget* NewFanCurveChart(CLayer*) { return nullptr; }            // replaced by
 CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
 
 // Graphical front end (frontend/), beyond the page requests.
-void DispatchFunctionKey(const KeyEventRecord&) {}  // replaced by the function keys
 
 ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
-bool ShowFrameFormPage(UINT16) { return false; }    // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }
+constinit ItemNode* AdvancedFrameRoot = nullptr;  // replaced by the advanced mode frame
+void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                       // replaced by the favourites page
+void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
+void CaptureScreenToUsb() {}                      // replaced by the screen capture
+void OpenFanTuningKey() {}                        // replaced by the fan tuning page
+void ShowChangeReviewPage() {}  // replaced by the change review    // replaced by the advanced mode frame

@@ -2,7 +2,7 @@
 // browser that knows only the question id asks for it.
 #include <algorithm>
 
-#include "engine/control_values.h"
+#include "engine/control_callbacks.h"
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_walk.h"

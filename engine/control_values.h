@@ -24,7 +24,3 @@ EFI_STATUS SetDateTimeValue(const ControlRecord& control, const EFI_TIME& time);
 // Non-zero when the control's value passes through the password encoder
 // before it is stored or compared.
 UINT8 IsEncodedPasswordControl(const ControlRecord& control);
-
-// The position among the page's controls of the first whose question opcode
-// carries `questionId`; EFI_NOT_FOUND when none does.
-EFI_STATUS FindControlIndexById(UINT32 pageIndex, EFI_QUESTION_ID questionId, UINT32* index);

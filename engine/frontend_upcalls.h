@@ -17,15 +17,6 @@ EFI_STATUS LeaveCurrentFormPage();
 void ConfirmSaveAndExit();
 void ConfirmExitWithoutSaving();
 void ConfirmResetWithoutSaving();
-void ConfirmSaveChanges();
-void ConfirmLoadPreviousValues();
-void ConfirmLoadOptimizedDefaults();
-void ConfirmSaveUserDefaults();
-void ConfirmRestoreUserDefaults();
-// Lists the changes of this session for review.
-void ShowChangeReviewPage();
-// Opens the firmware update tool.
-void OpenFlashToolAction();
 
 // Builds the front end's items for the pages [first, end) of the live page
 // table, once a package list added at run time has become pages.

@@ -6,7 +6,7 @@
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_walk.h"
-#include "engine/page_values.h"
+#include "engine/setup_actions.h"
 #include "engine/variables.h"
 
 namespace {
@@ -65,12 +65,12 @@ UINT16 EvaluateDefaultExpression(const ControlRecord& control, UINT8* value) {
   return width < kMaximumDefaultWidth ? width : static_cast<UINT16>(kMaximumDefaultWidth);
 }
 
-EFI_STATUS LoadPageDefaults(const ControlRecord& page, EFI_DEFAULT_ID store) {
+EFI_STATUS LoadPageDefaults(const ControlRecord& given, EFI_DEFAULT_ID store) {
   PageRecord* record = nullptr;
-  if (EFI_ERROR(FindPage(page.PageIndex, &record)) || record->HiiHandle == 0) return EFI_UNSUPPORTED;
+  if (EFI_ERROR(FindPage(given.PageIndex, &record)) || record->HiiHandle == 0) return EFI_UNSUPPORTED;
   EFI_STATUS status = EFI_SUCCESS;
   ControlRecord* control = nullptr;
-  for (UINT32 i = 0; !EFI_ERROR(FindPageControl(page.PageIndex, i, &control)); ++i) {
+  for (UINT32 i = 0; !EFI_ERROR(FindPageControl(given.PageIndex, i, &control)); ++i) {
     for (UINTN e = 0; e < control->DefaultCount; ++e) {
       const UINT8* entry = DefaultEntryAt(*control, e);
       if ((entry[0] & kDefaultStoreIdMask) != (store & kDefaultStoreIdMask)) continue;

@@ -25,11 +25,3 @@ EFI_STATUS SubmitPageValues(UINT32 pageIndex);
 // Each question's cached bytes take the stored ones back, as far as the
 // store holds them.
 EFI_STATUS DiscardPageValues(UINT32 pageIndex);
-
-// Writes the defaults of default store `store` of every control on the
-// control's page into the cache: the declared values, and the DEFAULT
-// expressions evaluated now. EFI_UNSUPPORTED for a page without a package.
-EFI_STATUS LoadPageDefaults(const ControlRecord& control, EFI_DEFAULT_ID store);
-// The value of the first DEFAULT expression in the control's scope, at most
-// kMaximumDefaultWidth bytes into `value`; its width, 0 when there is none.
-UINT16 EvaluateDefaultExpression(const ControlRecord& control, UINT8* value);

@@ -9,14 +9,14 @@
 #include "board/forms/forms_install.h"
 #include "board/forms/main_form_ids.h"
 #include "board/forms/string_ids.h"
+#include "engine/control_callbacks.h"
 #include "engine/control_conditions.h"
-#include "engine/control_values.h"
-#include "engine/exit_actions.h"
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_conditions.h"
 #include "engine/parse_tables.h"
 #include "engine/variables.h"
+#include "frontend/exit_actions.h"
 #include "platform/owned.h"
 #include "tests/host/board/main_forms_fixture.h"
 #include "tests/host/engine/rebuild_fixture.h"
@@ -188,7 +188,7 @@ TEST_F(MainFormsTest, ListQuestionsAreSpecialWithTheirKindAndKey) {
   EXPECT_EQ(GetConditionCompareValue(Question(main_forms::kAdvancedForm, kPxeBootQuestion), &row), kNoConditionValue);
 }
 
-// Each exit question names an action that the engine's table runs, and a
+// Each exit question names an action of the exit table, and a
 // browser that knows only its question id finds it on its page.
 TEST_F(MainFormsTest, EveryExitQuestionNamesAnExitAction) {
   InstallAndParse();
@@ -199,10 +199,8 @@ TEST_F(MainFormsTest, EveryExitQuestionNamesAnExitAction) {
     const UINT16 action = GetConditionCompareValue(*c, &row);
     if (c->QuestionId < kExitActionQuestion || c->QuestionId >= kBootManagerAnchor) continue;
     ++exits;
-    const auto* end = ExitActionTable + kExitActionRowLimit;
-    const auto* found = std::find_if(
-        ExitActionTable, end, [&](const ExitActionRow& r) { return r.Id == action || r.Id == kExitActionTableEnd; });
-    EXPECT_EQ(found->Id, action) << c->QuestionId;
+    EXPECT_TRUE(std::ranges::any_of(ExitActions(), [&](const ExitActionRow& r) { return r.code == action; }))
+        << c->QuestionId;
     UINT32 position = 0;
     ASSERT_EQ(FindControlIndexById(page, c->QuestionId, &position), EFI_SUCCESS);
     EXPECT_EQ(Controls(page)[position], c);
@@ -210,7 +208,6 @@ TEST_F(MainFormsTest, EveryExitQuestionNamesAnExitAction) {
   EXPECT_EQ(exits, 8u);
   UINT32 position = 0;
   EXPECT_EQ(FindControlIndexById(page, kFastBootQuestion, &position), EFI_NOT_FOUND);
-  EXPECT_FALSE(RunExitAction(8));  // no such action
 }
 
 // Favourites and remembered rows name a control by its form and ordinal.
