@@ -58,10 +58,14 @@ UINT16 EvaluateDefaultExpression(const ControlRecord& control, UINT8* value) {
   EFI_HII_VALUE result{};
   UINTN consumed = 0;
   if (EFI_ERROR(EvaluateExpression(temporary, result, consumed))) return 0;
-  UINT16 width = GetControlValueWidth(control);
+  const UINT16 questionWidth = GetControlValueWidth(control);
+  UINT16 width = questionWidth;
   ReadIfrDefaultValue(static_cast<UINT8>(result.Type), ByteSpan(result.Value, sizeof(result.Value)), width, value,
                       from->subspan(*scope));
-  // The value holds at most what the reader copies.
+  // Arithmetic gives 64-bit results: a wider value than the question's
+  // would overwrite the bytes behind it. Numbers are little-endian, so the
+  // question's width keeps the value.
+  if (questionWidth != 0 && width > questionWidth) width = questionWidth;
   return width < kMaximumDefaultWidth ? width : static_cast<UINT16>(kMaximumDefaultWidth);
 }
 
