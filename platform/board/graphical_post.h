@@ -47,8 +47,7 @@ struct GRAPHICAL_POST_PROTOCOL {
   EFI_STATUS(EFIAPI* ShowPasswordMessage)(UINTN width, EFI_STRING_ID message, UINTN column, UINTN row, BOOLEAN wait);
   EFI_STATUS(EFIAPI* Initialize)(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
   EFI_STATUS(EFIAPI* Reserved13)();
-  EFI_STATUS(EFIAPI* SetGraphicalPostData)(GraphicalPostData id, BOOLEAN present, void* address,
-                                           void* secondAddress);
+  EFI_STATUS(EFIAPI* SetGraphicalPostData)(GraphicalPostData id, BOOLEAN present, void* address, void* secondAddress);
   UINT8(EFIAPI* CheckPassword)(UINTN mode, UINTN* attempts, UINTN reserved);
 };
 static_assert(sizeof(GRAPHICAL_POST_PROTOCOL) == 16 * sizeof(void*));
