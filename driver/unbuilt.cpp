@@ -81,10 +81,9 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE*, U
 }
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
+void ShowImageLoadDeniedMessage(EFI_STATUS) {}                     // replaced by the sign-on and logo
+void ShowSecurityViolationMessage(EFI_STATUS) {}                   // replaced by the sign-on and logo
+void RemoveBgrt() {}                                               // replaced by the sign-on and logo
 void DrawOemBootBitmap() {}                                        // replaced by the sign-on and logo
 UINT64 GetControlColors(const ControlColorOutputs&) { return 0; }  // replaced by the hot keys
 void LoadDefaultsForward(void*, void*) {}                          // replaced by the hot keys
@@ -92,7 +91,6 @@ UINT32 MapClickToAction(const ClickRecord*) { return 0; }          // replaced b
 void ShowLogoAndPrompt() {}                                        // replaced by the sign-on and logo
 void ShowHiResPromptImage() {}                                     // replaced by the sign-on and logo
 void SelectEdidNativeMode() {}                                     // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }                    // replaced by the drive security
 
 // What the text screens ask of the POST flow (textui/boot_upcalls.h).
 EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {

@@ -65,7 +65,7 @@ def test_committed_strings_compile_to_nine_packages(compile_strings):
     assert [language for language, _, _ in packages] == ["en-US", *TRANSLATIONS]
     for language, name_id, texts in packages:
         assert name_id == 1 and texts[1] == OWN_NAMES[language]
-        assert sorted(texts) == [1, 3, 4, 0x12, 0x13, 0x14, 0x16, *range(0x390, 0x398)]
+        assert sorted(texts) == [1, 3, 4, 0x12, 0x13, 0x14, 0x16, 123, 124, 125, 155, *range(157, 163), *range(0x390, 0x398)]
         assert texts[0x12].endswith("\r\n\r\n\r") and not texts[0x12].endswith("\n\r\n\r\n\r")
         assert re.findall(r"%\w+", texts[4]) == ["%x", "%02x", "%04x", "%04x"]
     english = packages[0][2]
@@ -74,7 +74,7 @@ def test_committed_strings_compile_to_nine_packages(compile_strings):
     text = header.read_text()
     assert f"0x{guid.hex[:8].upper()}" in text
     for line in ("LanguageName = 0x0001,", "SetupTitle = 0x0003,", "VersionLine = 0x0004,",
-                 "NoBootOption = 0x0012,", "BannerLine = 0x0016,", "kStringCount = 15;", "kHighestStringId = 0x0397;"):
+                 "NoBootOption = 0x0012,", "BannerLine = 0x0016,", "kStringCount = 25;", "kHighestStringId = 0x0397;"):
         assert line in text
 
 
