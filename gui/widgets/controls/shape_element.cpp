@@ -5,6 +5,12 @@
 
 namespace {
 
+// The whole pixel at the middle of an extent, where bars are centred.
+float MiddlePixel(int32_t extent) {
+  const int32_t middle = extent / 2;
+  return static_cast<float>(middle);
+}
+
 constexpr uint32_t kAlphaMask = 0xFF000000;
 
 // Positions are whole-pixel halves, as the bar's centre line is.
