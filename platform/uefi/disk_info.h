@@ -9,9 +9,10 @@ inline constexpr EFI_GUID EFI_DISK_INFO_PROTOCOL_GUID = {
 
 struct EFI_DISK_INFO_PROTOCOL {
   EFI_GUID Interface;
-  void* Inquiry;
-  void* Identify;
-  void* SenseData;
+  EFI_STATUS(EFIAPI* Inquiry)(EFI_DISK_INFO_PROTOCOL* self, void* data, UINT32* size);
+  // The drive's 512-byte IDENTIFY data; `size` in and out.
+  EFI_STATUS(EFIAPI* Identify)(EFI_DISK_INFO_PROTOCOL* self, void* data, UINT32* size);
+  EFI_STATUS(EFIAPI* SenseData)(EFI_DISK_INFO_PROTOCOL* self, void* data, UINT32* size, UINT8* count);
   EFI_STATUS(EFIAPI* WhichIde)(EFI_DISK_INFO_PROTOCOL* self, UINT32* ideChannel, UINT32* ideDevice);
 };
 static_assert(__builtin_offsetof(EFI_DISK_INFO_PROTOCOL, WhichIde) == 16 + 3 * sizeof(void*));

@@ -20,13 +20,15 @@ void CImageStateButton::OnClick(int32_t, int32_t, int32_t, CLayer*) {
 
 void CImageStateButton::OnPointerHover(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
   if (Inert()) return;
-  CWidget::OnPointerHover(x, y, buttons, hit);
+  // The widget's own hover, not the picture button's: a state button shows
+  // its state picture, never the hover picture.
+  CWidget::OnPointerHover(x, y, buttons, hit);  // NOLINT(bugprone-parent-virtual-call)
   UpdateStateColors();
 }
 
 void CImageStateButton::OnPointerLeave(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
   if (Inert()) return;
-  CWidget::OnPointerLeave(x, y, buttons, hit);
+  CWidget::OnPointerLeave(x, y, buttons, hit);  // NOLINT(bugprone-parent-virtual-call)
   UpdateStateColors();
 }
 

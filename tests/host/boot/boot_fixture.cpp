@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "boot/bbs_table.h"
+#include "boot/drive_security.h"
 #include "engine/engine.h"
 #include "engine/variables.h"
 #include "platform/uefi/unicode_collation.h"
@@ -81,6 +82,7 @@ void BootTest::BindVariableTable(UINT32 count, const std::function<void(UINT32, 
 }
 
 void BootTest::TearDown() {
+  CloseHddSecurityNotify();
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();
   ReleaseVariableCache();

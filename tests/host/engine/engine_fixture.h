@@ -3,6 +3,7 @@
 // the life of the image.
 #pragma once
 
+#include "boot/drive_security.h"
 #include "boot/post_state.h"
 #include "engine/console_notify.h"
 #include "engine/engine.h"
@@ -36,6 +37,7 @@ class EngineTest : public FirmwareTest {
     ReleaseScreenBuffers();
     ReleaseLanguageList();
     CloseEventAndClear(&PostFlow.PostKeyPollTimer);
+    CloseHddSecurityNotify();
   }
 
  private:

@@ -1,5 +1,6 @@
 // Console start: the text mode is fitted to the screen buffers, and the
 // POST lines written before follow the new row width.
+#include "boot/drive_security.h"
 #include "boot/post_state.h"
 #include "engine/console_notify.h"
 #include "engine/firmware_services.h"
@@ -20,6 +21,7 @@ class ConsoleStartTest : public TextScreenTest {
   }
   void TearDown() override {
     CloseEventAndClear(&PostFlow.PostKeyPollTimer);
+    CloseHddSecurityNotify();
     // The language list lives as long as the driver does.
     for (UINTN i = 0; i < Languages.Count; ++i) {
       IgnoreStatus(FreePoolAndClear(&Languages.Records[i].AsciiCode));
