@@ -61,17 +61,6 @@ void DrawField(std::span<const CHAR16> held, UINTN maxChars, PasswordField at) {
   IgnoreStatus(out->EnableCursor(out, TRUE));
 }
 
-// A prompt waits this long for a key before it gives up.
-constexpr UINTN kKeyPollLimit = 30 * 60 * 1000;
-
-bool PollForKey(EFI_EVENT key) {
-  for (UINTN n = 0; n < kKeyPollLimit; ++n) {
-    if (BootServices().CheckEvent(key) == EFI_SUCCESS) return true;
-    IgnoreStatus(BootServices().Stall(kKeyPollMicroseconds));
-  }
-  return false;
-}
-
 // The next key of the console-in handle; false when none can come.
 bool WaitForKey(KeyEventRecord& record) {
   for (;;) {
@@ -82,13 +71,7 @@ bool WaitForKey(KeyEventRecord& record) {
       if (record.KeyData.Key.ScanCode != SCAN_NULL || record.KeyData.Key.UnicodeChar != CHAR_NULL) return true;
       continue;
     }
-    if (keys->WaitForKey == nullptr) return false;
-    UINTN index = 0;
-    const EFI_STATUS waited = BootServices().WaitForEvent(1, &keys->WaitForKey, &index);
-    // The drive prompts run in a notification, where the firmware cannot
-    // wait: the key event is polled instead.
-    if (waited == EFI_UNSUPPORTED && !PollForKey(keys->WaitForKey)) return false;
-    if (EFI_ERROR(waited) && waited != EFI_UNSUPPORTED) return false;
+    if (keys->WaitForKey == nullptr || EFI_ERROR(WaitForKeyEvent(keys->WaitForKey))) return false;
   }
 }
 

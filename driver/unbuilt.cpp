@@ -68,11 +68,7 @@ EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced b
 void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
 UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
-EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
-  return EFI_UNSUPPORTED;  // replaced by the drive security
-}
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
-void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 

@@ -71,7 +71,10 @@ EFI_STATUS MakeKeyedBox(UINT32 style, UINT8 type, const CHAR16* legend, std::spa
   }
   MessageBoxControl& message = *box.As<MessageBoxControl>();
   message.Style = style & ~kClearScreenFirst;
-  if (legend != nullptr && (message.BoxLegend = DuplicateString(legend)) == nullptr) return EFI_OUT_OF_RESOURCES;
+  if (legend != nullptr) {
+    message.BoxLegend = DuplicateString(legend);
+    if (message.BoxLegend == nullptr) return EFI_OUT_OF_RESOURCES;
+  }
   if (!options.empty()) {
     message.Options = static_cast<UINT16*>(EngineAllocatePool(options.size_bytes()));
     if (message.Options == nullptr) return EFI_OUT_OF_RESOURCES;
@@ -94,7 +97,8 @@ KeyedOutcome RunKeyedLoop(MessageBoxControl& box, ActionObject& actions, std::sp
   KeyedOutcome outcome;
   while (result.Choice == kNoChoice) {
     if (!NextAction(box, actions)) continue;
-    if ((outcome.Key = ListedKey(actions, keys)) != nullptr) break;
+    outcome.Key = ListedKey(actions, keys);
+    if (outcome.Key != nullptr) break;
     const bool key = actions.Kind == ActionKind::Key;
     IgnoreStatus(box.Methods->HandleAction(&box, &actions));
     FlushScreenBuffer();

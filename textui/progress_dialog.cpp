@@ -28,7 +28,10 @@ EFI_STATUS OpenProgressBox(const CHAR16* title, const CHAR16* text, const CHAR16
   if (const EFI_STATUS status = message.Methods->Initialize(&message, &record); EFI_ERROR(status)) return status;
   // The box keeps its own copy: the caller's legend may be gone by the
   // next update.
-  if (legend != nullptr && (message.BoxLegend = DuplicateString(legend)) == nullptr) return EFI_OUT_OF_RESOURCES;
+  if (legend != nullptr) {
+    message.BoxLegend = DuplicateString(legend);
+    if (message.BoxLegend == nullptr) return EFI_OUT_OF_RESOURCES;
+  }
   message.Percentage = 0;
   IgnoreStatus(MessageBoxControlClass.SetMessageBoxType(&message, kProgressBoxType));
   IgnoreStatus(message.Methods->Draw(&message));

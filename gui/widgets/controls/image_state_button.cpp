@@ -18,20 +18,6 @@ void CImageStateButton::OnClick(int32_t, int32_t, int32_t, CLayer*) {
   if (!Inert()) Activate();
 }
 
-void CImageStateButton::OnPointerHover(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
-  if (Inert()) return;
-  // The widget's own hover, not the picture button's: a state button shows
-  // its state picture, never the hover picture.
-  CWidget::OnPointerHover(x, y, buttons, hit);  // NOLINT(bugprone-parent-virtual-call)
-  UpdateStateColors();
-}
-
-void CImageStateButton::OnPointerLeave(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
-  if (Inert()) return;
-  CWidget::OnPointerLeave(x, y, buttons, hit);  // NOLINT(bugprone-parent-virtual-call)
-  UpdateStateColors();
-}
-
 bool CImageStateButton::OnKey(uint32_t action) {
   if (action != static_cast<uint32_t>(ControlActionCode::Select)) return CWidget::OnKey(action);
   Activate();

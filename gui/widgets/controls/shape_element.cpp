@@ -5,13 +5,13 @@
 
 namespace {
 
-// The whole pixel at the middle of an extent, where bars are centred.
-float MiddlePixel(int32_t extent) {
-  const int32_t middle = extent / 2;
-  return static_cast<float>(middle);
-}
-
 constexpr uint32_t kAlphaMask = 0xFF000000;
+
+// Positions are whole-pixel halves, as the bar's centre line is.
+float Half(int32_t length) {
+  const int32_t half = length / 2;
+  return static_cast<float>(half);
+}
 
 gfx::Paint StrokeIn(uint32_t color) {
   gfx::Paint paint;
@@ -46,7 +46,7 @@ void CShapeElement::Paint(gfx::Canvas& canvas) {
       DrawFadingBar(canvas, 0, w, color & ~kAlphaMask);
       break;
     case ShapeStyle::kFadeToEnds:
-      DrawFadingBar(canvas, MiddlePixel(layer->GetWidth()), MiddlePixel(layer->GetWidth()), 0);
+      DrawFadingBar(canvas, Half(layer->GetWidth()), Half(layer->GetWidth()), 0);
       break;
   }
 }
@@ -69,7 +69,7 @@ void CShapeElement::DrawFadingBar(gfx::Canvas& canvas, float cx, float radius, u
   const CLayer* layer = GetLayer();
   const uint32_t color = layer->GetForegroundColor();
   gfx::Paint paint = StrokeIn(color);
-  const gfx::Point centre{cx, MiddlePixel(layer->GetHeight())};
+  const gfx::Point centre{cx, Half(layer->GetHeight())};
   paint.gradient = gfx::RadialGradient::Make(centre, radius, color, edge_color);
   DrawBar(canvas, paint);
 }
@@ -81,9 +81,9 @@ void CShapeElement::DrawBar(gfx::Canvas& canvas, const gfx::Paint& paint) {
   gfx::Paint bar = paint;
   if (Vertical()) {
     bar.stroke_width = static_cast<float>(w);
-    canvas.DrawLine({MiddlePixel(w), 0}, {MiddlePixel(w), static_cast<float>(h)}, bar);
+    canvas.DrawLine({Half(w), 0}, {Half(w), static_cast<float>(h)}, bar);
   } else {
     bar.stroke_width = static_cast<float>(h);
-    canvas.DrawLine({0, MiddlePixel(h)}, {static_cast<float>(w), MiddlePixel(h)}, bar);
+    canvas.DrawLine({0, Half(h)}, {static_cast<float>(w), Half(h)}, bar);
   }
 }

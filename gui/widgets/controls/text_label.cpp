@@ -206,7 +206,7 @@ void CListItem::OnClick(int32_t, int32_t, int32_t, CLayer*) { Activate(); }
 
 void CListItem::OnFocusIn() {
   focused = 1;
-  if (kind_ == ListItemKind::kItemRow) CWidget::OnFocusIn();
+  if (kind_ == ListItemKind::kItemRow) CTextLabel::OnFocusIn();
   UpdateStateColors();
 }
 
