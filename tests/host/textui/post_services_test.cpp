@@ -90,6 +90,43 @@ TEST_F(PostServicesTest, ProgressBarIsWholeStepsAndItsColoursAreNotLeaked) {
   EXPECT_EQ(ProgressBar.Filled, 330u);
 }
 
+// On the quiet-boot screen the bar is drawn: grey up to its length in a
+// grey frame, black beyond; once full it stops drawing.
+TEST_F(PostServicesTest, ProgressBarFillsOnTheLogoScreenAndStopsWhenFull) {
+  GiveGraphicsOutputADevicePath();
+  LocateGraphicsOutput();
+  SetQuietBoot(true);
+  ASSERT_EQ(services.InitProgressBar(10, 20, 305, 8, 10), EFI_SUCCESS);
+  ProgressBar.DrawAllowed = true;
+  for (int step = 0; step < 5; ++step) ASSERT_EQ(services.AdvanceProgressBar(), EFI_SUCCESS);
+  const auto grey = [&](UINT32 x, UINT32 y) { return fake.GraphicsOutput().Pixel(x, y).Green == 0xC0; };
+  EXPECT_TRUE(grey(10 + 100, 24));   // filled
+  EXPECT_FALSE(grey(10 + 200, 24));  // not yet
+  EXPECT_TRUE(grey(10 + 200, 20));   // the frame
+  EXPECT_TRUE(grey(10 + 299, 24));
+  for (int step = 0; step < 5; ++step) ASSERT_EQ(services.AdvanceProgressBar(), EFI_SUCCESS);
+  EXPECT_TRUE(grey(10 + 290, 24));
+  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  IgnoreStatus(GraphicsOutput->Blt(GraphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(&black), EfiBltVideoFill,
+                                   0, 0, 0, 0, 400, 40, 0));
+  ASSERT_EQ(services.AdvanceProgressBar(), EFI_SUCCESS);
+  EXPECT_FALSE(grey(10 + 100, 24));
+  EXPECT_FALSE(grey(10 + 400, 24));
+  SetQuietBoot(false);
+  GraphicsOutput = nullptr;
+}
+
+TEST_F(PostServicesTest, QuietBootMessageAnswersOnlyOnTheLogoScreen) {
+  GiveGraphicsOutputADevicePath();
+  EXPECT_EQ(services.ShowQuietBootMessage(u"Hi", 0, 0, 0, 0x00FF00, 0), EFI_UNSUPPORTED);
+  SetQuietBoot(true);
+  EXPECT_EQ(services.ShowQuietBootMessage(u"", 0, 0, 0, 0x00FF00, 0), EFI_SUCCESS);
+  EXPECT_EQ(services.ShowQuietBootMessage(u"Hi", 0, 0, 9, 0x00FF00, 0), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(fake.GraphicsOutput().Pixel(1, 1).Green, 0);
+  SetQuietBoot(false);
+  GraphicsOutput = nullptr;
+}
+
 // Every member with a graphical counterpart hands the call over with its
 // arguments and passes the answer back; without the protocol the text
 // path answers.
