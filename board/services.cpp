@@ -2,6 +2,7 @@
 
 #include "board/console_control.h"
 #include "board/firmware_version.h"
+#include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/status_code_listener.h"
 #include "board/verifier/image_verifier.h"
@@ -14,6 +15,7 @@ namespace {
 constinit ConsoleControlService consoleControl{};
 constinit KeyCodeService keyCode{};
 constinit ProtocolWatch statusCodeWatch{};
+constinit ProtocolWatch cardWatch{};
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
 
@@ -26,5 +28,6 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallFirmwareVersion());
   status = FirstError(status, InstallKeyCode(keyCode));
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
+  status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

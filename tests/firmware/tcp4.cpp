@@ -59,6 +59,12 @@ EFI_STATUS FakeTcp4::DestroyChild(EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE
 
 EFI_STATUS FakeTcp4::Configure(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CONFIG_DATA* config) {
   Child& child = Of<Child>(self);
+  if (config == nullptr) {
+    if (child.Queued != nullptr) Abort(child);
+    child.Configured = false;
+    ++child.Owner->resets_;
+    return EFI_SUCCESS;
+  }
   child.Owner->config_ = *config;
   child.Owner->options_ = config->ControlOption != nullptr ? *config->ControlOption : EFI_TCP4_OPTION{};
   child.Owner->config_.ControlOption = nullptr;
@@ -102,12 +108,17 @@ EFI_STATUS FakeTcp4::Close(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CLOSE_TOKEN* token)
   return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeTcp4::Cancel(EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) {
-  Child& child = Of<Child>(self);
-  if (child.Queued == nullptr || (token != nullptr && token != child.Queued)) return EFI_NOT_FOUND;
+void FakeTcp4::Abort(Child& child) {
   child.Queued->Status = EFI_ABORTED;
   IgnoreStatus(BootServices().SignalEvent(child.Queued->Event));
   child.Queued = nullptr;
+}
+
+EFI_STATUS FakeTcp4::Cancel(EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) {
+  Child& child = Of<Child>(self);
+  if (child.Owner->CancelRefused) return EFI_UNSUPPORTED;
+  if (child.Queued == nullptr || (token != nullptr && token != child.Queued)) return EFI_NOT_FOUND;
+  Abort(child);
   ++child.Owner->cancelled_;
   return EFI_SUCCESS;
 }

@@ -23,12 +23,15 @@ class FakeTcp4 {
   std::optional<EFI_STATUS> CloseResult = EFI_SUCCESS;
   // The status of the next route added, from the `FailRouteAt`-th one on.
   UINTN FailRouteAt = ~UINTN{0};
+  // A stack that cannot cancel a pending token; a reset still flushes it.
+  bool CancelRefused = false;
 
   UINTN LiveChildren() const { return children_.size(); }
   const EFI_TCP4_CONFIG_DATA& Config() const { return config_; }
   const EFI_TCP4_OPTION& Options() const { return options_; }
   const std::vector<EFI_IP4_ROUTE_TABLE>& Routes() const { return routes_; }
   UINTN Cancelled() const { return cancelled_; }
+  UINTN Resets() const { return resets_; }
   UINTN Closes() const { return closes_; }
   bool LastCloseAborts() const { return abortOnClose_; }
 
@@ -44,6 +47,7 @@ class FakeTcp4 {
   static EFI_STATUS EFIAPI Close(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CLOSE_TOKEN* token);
   static EFI_STATUS EFIAPI Cancel(EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token);
   static EFI_STATUS EFIAPI Poll(EFI_TCP4_PROTOCOL* self);
+  static void Abort(Child& child);
   static void Finish(EFI_TCP4_COMPLETION_TOKEN& token, const std::optional<EFI_STATUS>& result, Child& child);
 
   struct Binding {
@@ -57,6 +61,7 @@ class FakeTcp4 {
   std::vector<EFI_IP4_ROUTE_TABLE> routes_;
   UINTN routeCalls_ = 0;
   UINTN cancelled_ = 0;
+  UINTN resets_ = 0;
   UINTN closes_ = 0;
   bool abortOnClose_ = true;
 };

@@ -64,7 +64,9 @@ EFI_STATUS Complete(EFI_TCP4_PROTOCOL& tcp, EFI_TCP4_COMPLETION_TOKEN& token, St
   if (EFI_ERROR(status)) return status;
   while (!done) {
     if (BootServices().CheckEvent(deadline.Get()) == EFI_SUCCESS) {
-      IgnoreStatus(tcp.Cancel(&tcp, &token));
+      // A stack that cannot cancel this token is reset instead, which
+      // flushes every token it holds.
+      if (EFI_ERROR(tcp.Cancel(&tcp, &token))) IgnoreStatus(tcp.Configure(&tcp, nullptr));
       return EFI_TIMEOUT;
     }
     IgnoreStatus(tcp.Poll(&tcp));

@@ -82,4 +82,17 @@ TEST_F(TcpSessionTest, SilentPeerEndsAtTheDeadlineWithTheTokenCancelled) {
   EXPECT_TRUE(session.HasChild());
 }
 
+// A stack that refuses to cancel is reset, so that no token it holds can
+// complete into memory that is gone; the child can then be destroyed.
+TEST_F(TcpSessionTest, ATokenThatCannotBeCancelledIsFlushedByAReset) {
+  tcp.ConnectResult = std::nullopt;
+  tcp.CancelRefused = true;
+  EXPECT_EQ(Connect(), EFI_TIMEOUT);
+  EXPECT_EQ(tcp.Resets(), 1u);
+  EXPECT_EQ(tcp.Cancelled(), 0u);
+  tcp.ConnectResult = EFI_SUCCESS;
+  EXPECT_EQ(Connect(), EFI_SUCCESS);
+  EXPECT_EQ(tcp.LiveChildren(), 1u);
+}
+
 }  // namespace
