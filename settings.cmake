@@ -13,3 +13,9 @@ set(NORV_SIGNING_KEY "" CACHE FILEPATH "Private key that signs update files")
 # The 16-bit key with which setup passwords are scrambled before they are
 # stored; changing it makes the stored passwords of earlier builds unusable.
 set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup passwords (16 bits)")
+# The internet update: the servers asked for the update index and for
+# previews, and the DNS server asked. The defaults name documentation hosts
+# and addresses, so that no default build reaches a real party.
+set(NORV_UPDATE_HOST "update.norv.example" CACHE STRING "Host that serves the update index and release files")
+set(NORV_PREVIEW_HOST "preview.norv.example" CACHE STRING "Host that serves the preview releases")
+set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the update, as four comma-separated octets")

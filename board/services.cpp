@@ -2,6 +2,7 @@
 
 #include "board/console_control.h"
 #include "board/firmware_version.h"
+#include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/main_forms_service.h"
 #include "board/status_code_listener.h"
@@ -16,6 +17,7 @@ constinit ConsoleControlService consoleControl{};
 constinit KeyCodeService keyCode{};
 constinit ProtocolWatch statusCodeWatch{};
 constinit ProtocolWatch mainFormsWatch{};
+constinit ProtocolWatch cardWatch{};
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
 
@@ -29,5 +31,6 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallKeyCode(keyCode));
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
+  status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

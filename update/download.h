@@ -23,7 +23,15 @@ bool IsPlainFileName(std::u16string_view name);
 // instance is unchanged.
 [[nodiscard]] EFI_STATUS UnzipDownloadedFile(HTTPInstance& instance);
 
-struct DownloadProtocol;
+// The download interface of the network client; the consumer stores the
+// instance of its connected HTTP session in HTTPptr.
+struct DownloadProtocol {
+  HTTPInstance* HTTPptr;
+  EFI_STATUS(EFIAPI* Download_File)(DownloadProtocol* This, const CHAR8* hostName, const CHAR8* path, UINT8 unzip,
+                                    UINT8 copyToUsb, UINT8** image, UINT64* imageSize);
+  EFI_STATUS(EFIAPI* DownloadFileProgress)(DownloadProtocol* This, UINT64* total, UINT64* received);
+};
+static_assert(offsetof(DownloadProtocol, DownloadFileProgress) == 16);
 
 // The transfer steps, defined beside the HTTPS client and the file access
 // that they need: fetch and unpack a release, copy it to USB sticks, and

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/uefi/dhcp4.h"
 #include "update/net/cable.h"
+#include "update/net/client_addresses.h"
 
 namespace {
 
@@ -36,4 +37,9 @@ EFI_STATUS LocateServiceHandles(const EFI_GUID& binding, UINTN* count, EFI_HANDL
 
 CableProtocol CableInterface() {
   return {.ImageHandle = nullptr, .DeviceHandle = CableDeviceHandles, .Start = CableStart, .Stop = CableStop};
+}
+
+NetClientAddresses& ClientAddresses() {
+  constinit static NetClientAddresses addresses;
+  return addresses;
 }

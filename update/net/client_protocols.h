@@ -5,6 +5,7 @@
 
 #include "platform/uefi/ip4_address.h"
 #include "platform/uefi/managed_network.h"
+#include "platform/uefi/tcp4.h"
 
 inline constexpr EFI_GUID CABLE_PROTOCOL_GUID = {
     0xAD5308BB, 0x8507, 0x4A42, {0xA9, 0x17, 0x45, 0x37, 0x0E, 0xDB, 0xCF, 0xFB}};
@@ -16,9 +17,6 @@ inline constexpr EFI_GUID HTTP_PROTOCOL_GUID = {
     0x91B026B9, 0x6411, 0x4E82, {0x84, 0x26, 0x3A, 0xB1, 0x7C, 0x27, 0xFC, 0x56}};
 inline constexpr EFI_GUID DOWNLOAD_PROTOCOL_GUID = {
     0xF43B7AC1, 0xF230, 0x4037, {0xB2, 0x08, 0x09, 0x5D, 0x64, 0x85, 0x8C, 0xB6}};
-
-inline constexpr EFI_GUID EFI_TCP4_SERVICE_BINDING_PROTOCOL_GUID = {
-    0x00720665, 0x67EB, 0x4A99, {0xBA, 0xF7, 0xD3, 0xC3, 0x3A, 0x1C, 0x7C, 0xC9}};
 
 // The handles that carry one service binding; the caller frees the buffer.
 [[nodiscard]] EFI_STATUS LocateServiceHandles(const EFI_GUID& binding, UINTN* count, EFI_HANDLE** handles);

@@ -1,6 +1,7 @@
 #include "tests/host/board/board_firmware.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/hardware.h"
@@ -53,6 +54,36 @@ EFI_STATUS EFIAPI LocateProtocol(const EFI_GUID *protocol, void *, void **interf
   return *interface != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
+EFI_STATUS EFIAPI AllocatePool(EFI_MEMORY_TYPE, UINTN size, void **buffer) {
+  *buffer = std::malloc(size == 0 ? 1 : size);
+  return *buffer != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+EFI_STATUS EFIAPI FreePool(void *buffer) {
+  std::free(buffer);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID *protocol, void *, UINTN *count,
+                                     EFI_HANDLE **buffer) {
+  if (type != ByProtocol) return EFI_UNSUPPORTED;
+  std::vector<EFI_HANDLE> found;
+  for (const auto &installed : current->protocols) {
+    if (installed.protocol == *protocol && std::ranges::find(found, installed.handle) == found.end()) {
+      found.push_back(installed.handle);
+    }
+  }
+  if (found.empty()) return EFI_NOT_FOUND;
+  void *block = nullptr;
+  if (EFI_ERROR(AllocatePool(EfiBootServicesData, found.size() * sizeof(EFI_HANDLE), &block))) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  std::ranges::copy(found, static_cast<EFI_HANDLE *>(block));
+  *count = found.size();
+  *buffer = static_cast<EFI_HANDLE *>(block);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS EFIAPI ClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL *) {
   ++current->clearScreens;
   return EFI_SUCCESS;
@@ -73,6 +104,9 @@ BoardFirmware::BoardFirmware() {
   boot.InstallProtocolInterface = InstallProtocolInterface;
   boot.HandleProtocol = HandleProtocol;
   boot.LocateProtocol = LocateProtocol;
+  boot.LocateHandleBuffer = LocateHandleBuffer;
+  boot.AllocatePool = AllocatePool;
+  boot.FreePool = FreePool;
   conOut.ClearScreen = ClearScreen;
   runtime.SetVariable = SetVariable;
   system.BootServices = &boot;

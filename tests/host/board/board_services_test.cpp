@@ -2,17 +2,21 @@
 // version records; console modes; status codes on the debug port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "board/console_control.h"
 #include "board/firmware_version.h"
+#include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/services.h"
 #include "board/status_code_listener.h"
 #include "build_settings.h"
 #include "firmware_version_text.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/ip4_config.h"
+#include "platform/uefi/managed_network.h"
 #include "tests/host/board/board_firmware.h"
 
 namespace {
@@ -195,6 +199,24 @@ TEST(StatusCodeListener, PrintsCodesButNeverPayloads) {
             "status progress 0x03051001\n"
             "status error 0x03051002 severity 0x80000000\n");
   EXPECT_EQ(firmware.otherPortWrites, 0);
+}
+
+// Cards present at the start and cards connected later each get one marker,
+// and the marker refuses to configure anything itself.
+TEST(Ip4ConfigMarker, MarksEveryCardOnce) {
+  BoardFirmware firmware;
+  int binding = 0;
+  const EFI_HANDLE first = firmware.Install(EFI_MANAGED_NETWORK_SERVICE_BINDING_GUID, &binding);
+  ProtocolWatch watch{};
+  ASSERT_EQ(InstallIp4ConfigMarkers(watch), EFI_SUCCESS);
+  auto *marker = static_cast<EFI_IP4_CONFIG_PROTOCOL *>(firmware.Find(first, EFI_IP4_CONFIG_PROTOCOL_GUID));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->Stop(marker), EFI_UNSUPPORTED);
+  const EFI_HANDLE second = firmware.Install(EFI_MANAGED_NETWORK_SERVICE_BINDING_GUID, &binding);
+  EXPECT_NE(firmware.Find(second, EFI_IP4_CONFIG_PROTOCOL_GUID), nullptr);
+  const auto markers = std::ranges::count_if(
+      firmware.protocols, [](const InstalledProtocol &p) { return p.protocol == EFI_IP4_CONFIG_PROTOCOL_GUID; });
+  EXPECT_EQ(markers, 2);
 }
 
 TEST(BoardServices, InstallsEveryService) {

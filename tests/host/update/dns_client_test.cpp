@@ -4,6 +4,8 @@
 
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/udp4.h"
+#include "update/net/client_addresses.h"
+#include "update/net/dns_interface.h"
 
 namespace {
 
@@ -91,6 +93,39 @@ TEST_F(DnsClientTest, MissingDeviceOrChild) {
   EXPECT_EQ(client.Connect(fake.ImageHandle(), nullptr, endpoints, nullptr, gateway), EFI_ABORTED);
   Ipv4Address address{};
   EXPECT_EQ(client.Resolve("update.norv.example", 1, address), EFI_NOT_STARTED);
+}
+
+// The interface reads the consumer's end points, keeps the gateway for the
+// HTTP set-up and the address found for the connection; a refused answer
+// leaves the earlier address in place.
+TEST_F(DnsClientTest, TheInterfaceSharesItsAddressesWithTheClient) {
+  ClientAddresses() = {.DnsServerAddress = {192, 0, 2, 53}, .DnsStationAddress = {192, 0, 2, 10}};
+  DNSProtocol dns = DnsInterface();
+  dns.ImageHandle = fake.ImageHandle();
+  DnsSession* session = nullptr;
+  const EFI_IPv4_ADDRESS mask = {{255, 255, 255, 0}};
+  ASSERT_EQ(dns.DNSInit(&dns, &session, &mask), EFI_SUCCESS);
+  EFI_IP4_ROUTE_TABLE table[] = {{{{0, 0, 0, 0}}, {{0, 0, 0, 0}}, {{192, 0, 2, 1}}}};
+  EFI_IP4_IPCONFIG_DATA routes = {{{192, 0, 2, 10}}, {{255, 255, 255, 0}}, 1, table};
+  ASSERT_EQ(dns.DNSConnect(&dns, udp.Card(), &routes, session), EFI_SUCCESS);
+  EXPECT_EQ(udp.Config().RemoteAddress.Addr[3], 53);
+  EXPECT_EQ(udp.Config().StationAddress.Addr[3], 10);
+  EXPECT_EQ(ClientAddresses().GatewayAddress, (Ipv4Address{192, 0, 2, 1}));
+  EXPECT_EQ(ClientAddresses().NetDeviceHandle, udp.Card());
+
+  std::string asked;
+  udp.Reply = [&](const std::vector<UINT8>& query) {
+    asked.assign(query.begin() + 12, query.end());
+    return Answer(query, {203, 0, 113, 9});
+  };
+  ASSERT_EQ(dns.DNS_GetIdxIPbyName(&dns, session), EFI_SUCCESS);
+  EXPECT_NE(asked.find("update"), std::string::npos);
+  EXPECT_EQ(ClientAddresses().ResolvedServerAddress, (Ipv4Address{203, 0, 113, 9}));
+  udp.Reply = [](const std::vector<UINT8>& query) { return query; };
+  EXPECT_EQ(dns.DNS_GetIPbyName(&dns, session, "preview.norv.example"), kDnsResponseRefused);
+  EXPECT_EQ(ClientAddresses().ResolvedServerAddress, (Ipv4Address{203, 0, 113, 9}));
+  ReleaseDnsSession(session);
+  ClientAddresses() = {};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/managed_network.h"
 #include "tests/host/update/net_peer.h"
+#include "update/net/pppoe_interface.h"
 
 namespace {
 
@@ -163,6 +164,32 @@ TEST_F(PppoeClientTest, ShortOrOversizedFramesAreDroppedAndRecycled) {
   card.Inject(huge);
   ASSERT_EQ(client.Discovery(), EFI_SUCCESS);  // the real offer still gets through
   EXPECT_EQ(card.Unrecycled(), 0u);
+}
+
+TEST_F(PppoeClientTest, TheInterfaceFillsTheRecordAndBoundsTheLoginFields) {
+  PPPOEProtocol pppoe = PppoeInterface();
+  pppoe.ImageHandle = fake.ImageHandle();
+  NetworkConfigRecord config{};
+  // A name that fills its field without a terminator is read as 40 characters.
+  std::fill_n(config.Login_Name, kLoginFieldCapacity, 'u');
+  std::ranges::copy(std::string_view("secret"), config.Login_Password);
+  PppoeClient* service = nullptr;
+  EXPECT_EQ(pppoe.PPPOEInit(&pppoe, nullptr, &service, &config), EFI_ABORTED);
+  ASSERT_EQ(pppoe.PPPOEInit(&pppoe, card.Card(), &service, &config), EFI_SUCCESS);
+  EXPECT_EQ(config.LoginNameLength, kLoginCapacity);
+  EXPECT_EQ(config.LoginPasswordLength, 6);
+  EXPECT_EQ(config.MRU, 1492);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(config.ServiceName), config.ServiceNameLength), "BIOS");
+  ASSERT_EQ(pppoe.Discovery(&pppoe, service), EFI_SUCCESS);
+  EFI_IPv4_ADDRESS local{};
+  EFI_IPv4_ADDRESS dns{};
+  ASSERT_EQ(pppoe.Session(&pppoe, service, &local, &dns), EFI_SUCCESS);
+  EXPECT_EQ(local.Addr[3], 42);
+  EXPECT_EQ(dns.Addr[3], 53);
+  EXPECT_EQ(pppoe.PPPOE_Stop(&pppoe, service), EFI_SUCCESS);
+  ReleasePppoeService(service);
+  EXPECT_EQ(card.LiveChildren(), 0u);
+  ForgetPublished();
 }
 
 }  // namespace
