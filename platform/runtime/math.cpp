@@ -36,6 +36,8 @@ long long llround(double x) { return static_cast<long long>(x < 0 ? ceil(x - 0.5
 
 long lround(double x) { return static_cast<long>(llround(x)); }
 
+long lroundf(float x) { return lround(x); }
+
 float floorf(float x) { return static_cast<float>(floor(x)); }
 float ceilf(float x) { return static_cast<float>(ceil(x)); }
 float sqrtf(float x) { return __builtin_sqrtf(x); }

@@ -24,6 +24,7 @@ double sqrt(double x);
 double fabs(double x);
 long lround(double x);
 long long llround(double x);
+long lroundf(float x);
 float floorf(float x);
 float ceilf(float x);
 float sqrtf(float x);
