@@ -22,8 +22,11 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
-#include "frontend/form_navigation.h"
-#include "frontend/function_keys.h"
+#include "frontend/boot_menu.h"
+#include "frontend/change_review.h"
+#include "frontend/fan_tuning.h"
+#include "frontend/favourites.h"
+#include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/animated_page_container.h"
 #include "gui/widgets/busy_spinner.h"
@@ -48,7 +51,6 @@
 #include "gui/widgets/time_picker.h"
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
-#include "gui/widgets/vertical_list_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -110,8 +112,8 @@ std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}                                        // replaced by the front end's page requests
-std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
@@ -120,9 +122,6 @@ bool BuildUsbVolumeList() { return false; }                                 // r
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
 EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
-void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
-void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
 void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
 void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
 constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
@@ -151,7 +150,6 @@ CWidget* NewValueButton(CLayer*) { return nullptr; }              // replaced by
 CWidget* NewBusySpinner(CLayer*) { return nullptr; }              // replaced by the busy spinner
 CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
 CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
-CWidget* NewVerticalListContainer(CLayer*) { return nullptr; }    // replaced by the vertical list container
 CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
 CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
 CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
@@ -162,7 +160,13 @@ CWidget* NewFanCurveChart(CLayer*) { return nullptr; }            // replaced by
 CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
 
 // Graphical front end (frontend/), beyond the page requests.
-void DispatchFunctionKey(const KeyEventRecord&) {}  // replaced by the function keys
 
 ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
-bool ShowFrameFormPage(UINT16) { return false; }    // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }
+constinit ItemNode* AdvancedFrameRoot = nullptr;  // replaced by the advanced mode frame
+void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                       // replaced by the favourites page
+void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
+void CaptureScreenToUsb() {}                      // replaced by the screen capture
+void OpenFanTuningKey() {}                        // replaced by the fan tuning page
+void ShowChangeReviewPage() {}  // replaced by the change review    // replaced by the advanced mode frame

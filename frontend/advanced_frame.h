@@ -9,3 +9,7 @@ ItemNode* BuildAdvancedFrame();
 // Shows the form page of the form id in the frame (form id 0: its first
 // tab); false when the frame holds no such page.
 bool ShowFrameFormPage(UINT16 form_id);
+// The frame's root once built, or null.
+extern constinit ItemNode* AdvancedFrameRoot;
+// F7: between the frame and the dashboard.
+void ToggleDashboardMode();

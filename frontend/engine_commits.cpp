@@ -4,11 +4,11 @@
 
 #include "engine/control_callbacks.h"
 #include "engine/control_values.h"
+#include "engine/frontend_upcalls.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_opcodes.h"
 #include "engine/variables.h"
 #include "frontend/engine_items.h"
-#include "frontend/form_navigation.h"
 #include "frontend/page_display.h"
 #include "platform/bytes.h"
 

@@ -3,6 +3,7 @@
 #include "frontend/item_events.h"
 #include "frontend/item_tree.h"
 #include "frontend/style_table.h"
+#include "gui/containers/vertical_list.h"
 #include "gui/layer.h"
 #include "gui/widgets/animated_page_container.h"
 #include "gui/widgets/busy_spinner.h"
@@ -27,7 +28,6 @@
 #include "gui/widgets/time_picker.h"
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
-#include "gui/widgets/vertical_list_container.h"
 
 constinit WidgetConstructor WidgetConstructorOverride = nullptr;
 constinit CLayer* DesktopLayer = nullptr;
@@ -35,6 +35,8 @@ constinit CLayer* DesktopLayer = nullptr;
 namespace {
 
 using Constructor = CWidget* (*)(CLayer* parent);
+
+CWidget* NewVerticalListContainer(CLayer* parent) { return new CVerticalListContainer(parent); }
 
 struct FactoryRow {
   WidgetType type;

@@ -1,5 +1,6 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
+#include "frontend/confirm_box.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
@@ -42,7 +43,17 @@ bool BuildDesktop() {
   return true;
 }
 
+// The fixed pages get their widgets at once and are bound; showing one
+// later only refreshes it.
+void BuildFixedPages() {
+  BuildConfirmBoxPage();
+  if (ConfirmBox.root == nullptr) return;
+  AttachItemWidgets(ConfirmBox.root);
+  ApplyItemPass(ConfirmBox.root, ItemPass::kBind);
+}
+
 void TearDownDesktop() {
+  ReleaseConfirmBoxPage();
   if (GraphicalSession.blank_page != nullptr) {
     ReleaseItemTree(GraphicalSession.blank_page);
     FreePoolBlock(GraphicalSession.blank_page);
@@ -62,6 +73,7 @@ void TearDownDesktop() {
 EFI_STATUS BuildAndRunGui() {
   EFI_STATUS status = EFI_OUT_OF_RESOURCES;
   if (BuildDesktop()) {
+    BuildFixedPages();
     GraphicalSession.blank_page = BuildTableTree(kBlankRows, {}, kBlankStyles);
     status = StartGraphicalSession();
     if (!EFI_ERROR(status)) RunEventLoop(GetApplication());

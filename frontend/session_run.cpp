@@ -7,6 +7,7 @@
 #include "frontend/session.h"
 #include "frontend/style_table.h"
 #include "gui/compositor.h"
+#include "gui/screen_scale.h"
 #include "platform/hardware.h"
 #include "platform/owned.h"
 
@@ -33,6 +34,14 @@ void TakeScreenSize(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
   GraphicalSession.width = info != nullptr ? info->HorizontalResolution : ScreenScale::kDesignWidth;
   GraphicalSession.height = info != nullptr ? info->VerticalResolution : ScreenScale::kDesignHeight;
   SetupScreenScale = {GraphicalSession.width, GraphicalSession.height};
+  HorizontalScreenScale = static_cast<float>(GraphicalSession.width) / ScreenScale::kDesignWidth;
+  VerticalScreenScale = static_cast<float>(GraphicalSession.height) / ScreenScale::kDesignHeight;
+}
+
+void ForgetScreenSize() {
+  SetupScreenScale = {};
+  HorizontalScreenScale = 1.0F;
+  VerticalScreenScale = 1.0F;
 }
 
 void ClearScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
@@ -85,6 +94,7 @@ EFI_STATUS RunGraphicalSession() {
   auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
   if (pointer == nullptr) {
     BindScreenBuffer(GetScreenBuffer(), nullptr);
+    ForgetScreenSize();
     return EFI_NOT_FOUND;
   }
   StartPointer(pointer);
@@ -103,7 +113,7 @@ EFI_STATUS RunGraphicalSession() {
     ReleaseEntrySnapshot();
     GraphicalSession.initialised = 0;
   }
-  SetupScreenScale = {};
+  ForgetScreenSize();
   if (Session.reset_required != 0) ResetAfterSession();
   return status;
 }

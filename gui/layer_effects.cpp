@@ -3,8 +3,8 @@
 // matrix, a flattened image of the subtree, blur behind, and keeping a layer
 // inside its clipping ancestor.
 #include <cmath>
-#include <numbers>
 
+#include "gfx/matrix.h"
 #include "gui/compositor.h"
 #include "gui/layer.h"
 
@@ -13,9 +13,9 @@ namespace {
 constexpr int32_t kOpaqueAlpha = 255;
 
 gfx::Rect Turned(const gfx::Rect& r, float degrees, float px, float py) {
-  const double radians = degrees * std::numbers::pi / 180.0;
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
+  double s = 0;
+  double c = 0;
+  gfx::SinCosDegrees(degrees, s, c);
   double left = 1e9;
   double top = 1e9;
   double right = -1e9;
