@@ -30,6 +30,9 @@ constexpr ControlMapEntry kControlMap[] = {
     {ControlType::Numeric, &NumericControlClass, StoreValueCallback, &StoreTemplate},
     {ControlType::Date, &DateControlClass, nullptr, nullptr},
     {ControlType::Time, &TimeControlClass, nullptr, nullptr},
+    {ControlType::OneOf, &PopupSelectControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::CheckBox, &PopupSelectControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::OrderedList, &OrderedListControlClass, StoreValueCallback, &StoreTemplate},
 };
 
 }  // namespace

@@ -93,6 +93,8 @@ void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry>
   // The engine's own strings that the frames show.
   const Bytes engine = HiiPackageListBuilder(kEngineListGuid)
                            .Strings("en-US", {{3, u"Norv Setup Utility"},
+                                              {5, u"Enabled"},
+                                              {6, u"Disabled"},
                                               {0x3C, u"Sunday"},
                                               {0x3D, u"Monday"},
                                               {0x3E, u"Tuesday"},
@@ -113,9 +115,11 @@ void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry>
                 reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(lists_.back().data()), nullptr, &handle),
             EFI_SUCCESS);
   ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
-  // As at setup entry: the value controls read and write this cache. The
-  // parse may have built one already; the reload replaces it.
-  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  // As at setup entry: the questions' defaults, then the cache that the
+  // value controls read and write (the parse may have built one already;
+  // the reload replaces it).
+  ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, StandardDefaultsCache), EFI_SUCCESS);
   ScreenColumns = columns;
   ScreenRows = rows;
   SetTextLayoutForScreen();
