@@ -97,11 +97,10 @@ EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced b
 EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
 
 // POST flow (boot/).
-void PollHddSecurityProtocols() {}                              // replaced by the drive security
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
-UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
+void PollHddSecurityProtocols() {}                         // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
 EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
   return EFI_UNSUPPORTED;  // replaced by the drive security
 }

@@ -1,5 +1,6 @@
 #include "tests/host/textui/browser/browser_fixture.h"
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +48,25 @@ std::string Narrow(const std::u16string& text) {
   return out;
 }
 
+// What the modal boxes read while the application runs them.
+std::deque<KeyPress> ScriptedKeys;
+const ActionMethods* RealActionMethods = nullptr;
+
+EFI_STATUS ScriptedGetAction(ActionObject* object) {
+  if (object->Kind != ActionKind::None) return EFI_SUCCESS;
+  KeyPress key = kEscapeKey;
+  if (!ScriptedKeys.empty()) {
+    key = ScriptedKeys.front();
+    ScriptedKeys.pop_front();
+  }
+  object->Kind = ActionKind::Key;
+  object->Data = {};
+  object->Data.Key.KeyData.Key = {key.scan, key.character};
+  return EFI_SUCCESS;
+}
+
+ActionMethods ScriptedActionMethods = {};
+
 }  // namespace
 
 BrowserTest::BrowserTest() {
@@ -61,6 +81,10 @@ BrowserTest::BrowserTest() {
 }
 
 void BrowserTest::TearDown() {
+  ScriptedKeys.clear();
+  if (ActiveApplication != nullptr && ActiveApplication->Action != nullptr && RealActionMethods != nullptr) {
+    ActiveApplication->Action->Methods = RealActionMethods;
+  }
   EndTextModeApplication();
   TextLayout = {.Frames = kNarrowFrameLayout, .Indent = 2, .ValueColumn = 24, .ControlIndent = 2};
   const UINT32 entries = std::max(VariableCount(), Rebuild.CacheEntries);
@@ -145,6 +169,26 @@ void BrowserTest::Press(std::initializer_list<KeyPress> keys) {
     IgnoreStatus(action.Methods->ClearAction(&action));
     Draw();
   }
+}
+
+void BrowserTest::Script(const std::vector<KeyPress>& keys) {
+  ActionObject& action = *ActiveApplication->Action;
+  if (action.Methods != &ScriptedActionMethods) {
+    RealActionMethods = action.Methods;
+    ScriptedActionMethods = *action.Methods;
+    ScriptedActionMethods.GetAction = ScriptedGetAction;
+    action.Methods = &ScriptedActionMethods;
+  }
+  ScriptedKeys.assign(keys.begin(), keys.end());
+}
+
+size_t BrowserTest::ScriptLeft() { return ScriptedKeys.size(); }
+
+std::vector<KeyPress> BrowserTest::Typed(std::u16string_view text) {
+  std::vector<KeyPress> keys;
+  for (const char16_t c : text) keys.push_back(Char(c));
+  keys.push_back(kEnter);
+  return keys;
 }
 
 void BrowserTest::Tick(UINT32 ticks) {
