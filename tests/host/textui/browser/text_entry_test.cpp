@@ -83,8 +83,9 @@ class PasswordTest : public ValueControlsTest {
  protected:
   void SetUp() override {
     ValueControlsTest::SetUp();
-    StartPassword(0);
+    StartPassword(QuestionFlags());
   }
+  virtual UINT8 QuestionFlags() const { return 0; }
   void StartPassword(UINT8 flags) {
     fake.Variables().Put(u"VTLQDMSetup", kPasswordStoreGuid, std::vector<UINT8>(kRecordSize));
     StartQuestions([flags](IfrBuilder& ifr) {
@@ -156,10 +157,7 @@ TEST_F(PasswordTest, ATooShortOrUnconfirmedPasswordIsNotStored) {
 
 class ReadOnlyPasswordTest : public PasswordTest {
  protected:
-  void SetUp() override {
-    ValueControlsTest::SetUp();
-    StartPassword(kQuestionReadOnly);
-  }
+  UINT8 QuestionFlags() const override { return kQuestionReadOnly; }
 };
 
 TEST_F(ReadOnlyPasswordTest, AReadOnlyPasswordOpensNoDialog) {
