@@ -6,6 +6,7 @@
 #include "boot/passwords.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
+#include "engine/ifr_access.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
 #include "textui/boot_upcalls.h"
@@ -96,4 +97,14 @@ CHAR16* EncodePasswordCopy(CHAR16* text, UINTN byteLength) {
   __builtin_memcpy(copy, text, byteLength);
   EncodePasswordHook(copy, byteLength);
   return copy;
+}
+
+UINT8 IsPasswordControlSet(const ControlRecord& control) {
+  const UINT8* opcode = OpcodeOf(control);
+  CHAR16 first = 0;
+  if (GetQuestionWidth(opcode) < sizeof(first)) return 0;
+  if (EFI_ERROR(GetVariableBytes(control.VariableIndex, GetQuestionVarOffset(opcode), sizeof(first), &first, false))) {
+    return 0;
+  }
+  return first != 0 ? 1 : 0;
 }

@@ -59,7 +59,6 @@
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 
 // Forms engine (engine/).
-bool HiiChangePending() { return false; }                          // nothing queued: run-time package changes
 bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
 bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
@@ -67,7 +66,6 @@ EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced b
 // POST flow (boot/).
 void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
 EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services

@@ -1,6 +1,8 @@
 // Opcodes of the popups' own controls, and the two fields read back.
 #include "textui/built_opcodes.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "platform/bytes.h"
 #include "textui/controls.h"
@@ -51,8 +53,13 @@ EFI_STRING_ID PromptOfOpcode(const ControlRecord& record) {
 
 UINT8 MaxSizeOfStringOpcode(const ControlRecord& record) {
   const ByteSpan bytes = OpcodeBytes(record);
-  if (bytes.empty() || IfrKind(IfrOpHeader{bytes[0], bytes[1]}) != IfrOpcode::String) return 0;
-  return ReadAt<UINT8>(bytes, offsetof(IfrString, MaxSize)).value_or(0);
+  if (bytes.empty()) return 0;
+  const IfrOpcode kind = IfrKind(IfrOpHeader{bytes[0], bytes[1]});
+  if (kind == IfrOpcode::String) return ReadAt<UINT8>(bytes, offsetof(IfrString, MaxSize)).value_or(0);
+  // A password's limit is a UINT16; the field holds what a byte can count.
+  if (kind != IfrOpcode::Password) return 0;
+  const UINT16 size = ReadAt<UINT16>(bytes, offsetof(IfrPassword, MaxSize)).value_or(0);
+  return static_cast<UINT8>(std::min<UINT16>(size, 0xFF));
 }
 
 EFI_HII_HANDLE StringsHandleOf(const ControlRecord& record) {

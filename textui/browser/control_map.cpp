@@ -16,8 +16,7 @@ constexpr UINT32 kPasswordRecordSize = 40;
 constinit ControlCallbackData TabTemplate = {CallbackKind::GoToTab, kPageRecordSize, {}};
 constinit ControlCallbackData LinkTemplate = {CallbackKind::SelectPage, kPageRecordSize, {}};
 constinit ControlCallbackData StoreTemplate = {CallbackKind::StoreValue, kStoreRecordSize, {}};
-[[maybe_unused]] constinit ControlCallbackData PasswordTemplate = {
-    CallbackKind::StorePassword, kPasswordRecordSize, {}};
+constinit ControlCallbackData PasswordTemplate = {CallbackKind::StorePassword, kPasswordRecordSize, {}};
 
 constexpr ControlMapEntry kControlMap[] = {
     {kTabRowControlType, &TabBarControlClass, TabSelectedCallback, &TabTemplate},
@@ -30,6 +29,11 @@ constexpr ControlMapEntry kControlMap[] = {
     {ControlType::Numeric, &NumericControlClass, StoreValueCallback, &StoreTemplate},
     {ControlType::Date, &DateControlClass, nullptr, nullptr},
     {ControlType::Time, &TimeControlClass, nullptr, nullptr},
+    {ControlType::OneOf, &PopupSelectControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::CheckBox, &PopupSelectControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::OrderedList, &OrderedListControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::String, &StringControlClass, StoreValueCallback, &StoreTemplate},
+    {ControlType::Password, &PasswordControlClass, StorePasswordCallback, &PasswordTemplate},
 };
 
 }  // namespace

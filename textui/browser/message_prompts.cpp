@@ -1,6 +1,7 @@
 // The message boxes that the browser shows from the engine's own strings.
 #include "textui/browser/browser_strings.h"
 #include "textui/built_opcodes.h"
+#include "textui/post_dialogs.h"
 #include "textui/postmanager.h"
 
 MessageBoxPrompt EnginePrompt(EFI_STRING_ID title, EFI_STRING_ID text) {

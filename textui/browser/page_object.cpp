@@ -135,7 +135,7 @@ EFI_STATUS PageObjectHandleAction(BaseObject* object, ActionObject* action) {
   EFI_STATUS status = OfferToFrames(*page, action);
   // Forms that drivers added or removed become or stop being pages between
   // edits, never under an open one.
-  if (HiiChangePending() && !IsPageEditing(page)) {
+  if (HiiChangePendingFlag && !IsPageEditing(page)) {
     ProcessHiiPackageChanges();
     status = EFI_SUCCESS;
   }

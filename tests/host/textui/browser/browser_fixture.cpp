@@ -1,5 +1,6 @@
 #include "tests/host/textui/browser/browser_fixture.h"
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +48,25 @@ std::string Narrow(const std::u16string& text) {
   return out;
 }
 
+// What the modal boxes read while the application runs them.
+std::deque<KeyPress> ScriptedKeys;
+const ActionMethods* RealActionMethods = nullptr;
+
+EFI_STATUS ScriptedGetAction(ActionObject* object) {
+  if (object->Kind != ActionKind::None) return EFI_SUCCESS;
+  KeyPress key = kEscapeKey;
+  if (!ScriptedKeys.empty()) {
+    key = ScriptedKeys.front();
+    ScriptedKeys.pop_front();
+  }
+  object->Kind = ActionKind::Key;
+  object->Data = {};
+  object->Data.Key.KeyData.Key = {key.scan, key.character};
+  return EFI_SUCCESS;
+}
+
+ActionMethods ScriptedActionMethods = {};
+
 }  // namespace
 
 BrowserTest::BrowserTest() {
@@ -61,6 +81,10 @@ BrowserTest::BrowserTest() {
 }
 
 void BrowserTest::TearDown() {
+  ScriptedKeys.clear();
+  if (ActiveApplication != nullptr && ActiveApplication->Action != nullptr && RealActionMethods != nullptr) {
+    ActiveApplication->Action->Methods = RealActionMethods;
+  }
   EndTextModeApplication();
   TextLayout = {.Frames = kNarrowFrameLayout, .Indent = 2, .ValueColumn = 24, .ControlIndent = 2};
   const UINT32 entries = std::max(VariableCount(), Rebuild.CacheEntries);
@@ -93,6 +117,8 @@ void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry>
   // The engine's own strings that the frames show.
   const Bytes engine = HiiPackageListBuilder(kEngineListGuid)
                            .Strings("en-US", {{3, u"Norv Setup Utility"},
+                                              {5, u"Enabled"},
+                                              {6, u"Disabled"},
                                               {0x3C, u"Sunday"},
                                               {0x3D, u"Monday"},
                                               {0x3E, u"Tuesday"},
@@ -113,9 +139,11 @@ void BrowserTest::Start(const IfrBuilder& forms, std::span<const HiiStringEntry>
                 reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(lists_.back().data()), nullptr, &handle),
             EFI_SUCCESS);
   ASSERT_EQ(ParseAllHiiForms(), EFI_SUCCESS);
-  // As at setup entry: the value controls read and write this cache. The
-  // parse may have built one already; the reload replaces it.
-  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  // As at setup entry: the questions' defaults, then the cache that the
+  // value controls read and write (the parse may have built one already;
+  // the reload replaces it).
+  ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, StandardDefaultsCache), EFI_SUCCESS);
   ScreenColumns = columns;
   ScreenRows = rows;
   SetTextLayoutForScreen();
@@ -141,6 +169,26 @@ void BrowserTest::Press(std::initializer_list<KeyPress> keys) {
     IgnoreStatus(action.Methods->ClearAction(&action));
     Draw();
   }
+}
+
+void BrowserTest::Script(const std::vector<KeyPress>& keys) {
+  ActionObject& action = *ActiveApplication->Action;
+  if (action.Methods != &ScriptedActionMethods) {
+    RealActionMethods = action.Methods;
+    ScriptedActionMethods = *action.Methods;
+    ScriptedActionMethods.GetAction = ScriptedGetAction;
+    action.Methods = &ScriptedActionMethods;
+  }
+  ScriptedKeys.assign(keys.begin(), keys.end());
+}
+
+size_t BrowserTest::ScriptLeft() { return ScriptedKeys.size(); }
+
+std::vector<KeyPress> BrowserTest::Typed(std::u16string_view text) {
+  std::vector<KeyPress> keys;
+  for (const char16_t c : text) keys.push_back(Char(c));
+  keys.push_back(kEnter);
+  return keys;
 }
 
 void BrowserTest::Tick(UINT32 ticks) {

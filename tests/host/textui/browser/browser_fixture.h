@@ -50,6 +50,13 @@ class BrowserTest : public TextScreenTest {
     Start(forms, std::span(strings.begin(), strings.size()), columns, rows);
   }
   void Press(std::initializer_list<KeyPress> keys);
+  // The keys that the modal boxes read next, one an action; once they run
+  // out, every further action is Escape, so that no box waits for ever.
+  void Script(const std::vector<KeyPress>& keys);
+  // The scripted keys not read yet.
+  static size_t ScriptLeft();
+  // The keys of a text, then Enter.
+  static std::vector<KeyPress> Typed(std::u16string_view text);
   void Tick(UINT32 ticks);
   void Draw();
   UINT32 CurrentPage() const;

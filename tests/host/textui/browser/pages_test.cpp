@@ -104,6 +104,10 @@ TEST_P(LayoutTest, TheMainPageShowsItsTabAndControlsInTheMainFrame) {
   EXPECT_EQ(Row(4).substr(1, 20), u"\u25BA Advanced Settings");
   // The link has the focus: white on grey.
   EXPECT_EQ(AttributeAt(3, 4), 0x7F);
+  // The help area shows the focused link's help, the navigation help its
+  // keys, both right of the main frame.
+  EXPECT_TRUE(ScreenShows(u"Opens the advanced page")) << ScreenText();
+  EXPECT_TRUE(ScreenShows(u"\u2191\u2193: Select Item"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, LayoutTest, ::testing::Values(LayoutCase{100, 31, 37}, LayoutCase{80, 24, 24}));
