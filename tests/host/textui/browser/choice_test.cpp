@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ifr_opcodes.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "tests/host/textui/browser/value_controls.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ifr_opcodes.h"
 #include "engine/variables.h"
+#include "platform/uefi/ifr_opcodes.h"
 #include "tests/host/textui/browser/value_controls.h"
 #include "textui/postmanager.h"
 
