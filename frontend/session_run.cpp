@@ -87,16 +87,13 @@ void SelectGopMode1024() { SelectGopMode1024(Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL
 EFI_STATUS RunGraphicalSession() {
   auto* gop = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
   if (gop == nullptr) return EFI_NOT_FOUND;
+  // Without the pointer no session starts; the screen is left as it is.
+  auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
+  if (pointer == nullptr) return EFI_NOT_FOUND;
   SelectGopMode1024(gop);
   TakeScreenSize(gop);
   GraphicalSession.gop = gop;
   BindScreenBuffer(GetScreenBuffer(), gop);
-  auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
-  if (pointer == nullptr) {
-    BindScreenBuffer(GetScreenBuffer(), nullptr);
-    ForgetScreenSize();
-    return EFI_NOT_FOUND;
-  }
   StartPointer(pointer);
   SessionPointer device(pointer);
   GetApplication().pointer_device = &device;
