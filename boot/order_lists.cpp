@@ -4,6 +4,7 @@
 #include <span>
 
 #include "boot/bootoptions.h"
+#include "boot/legacy_order.h"
 #include "engine/engine.h"
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
@@ -13,7 +14,6 @@
 #include "engine/strings.h"
 #include "engine/variables.h"
 
-constinit std::optional<UINT16> CurrentLegacyGroup;
 
 namespace {
 
@@ -199,7 +199,7 @@ void BuildDriverOrderOptions(ControlRecord& control, UINT16 defaultIndex) {
 }
 
 void BuildLegacyOrderOptions(ControlRecord& control, UINT16 defaultIndex) {
-  const BootOptionRecord* group = CurrentLegacyGroup ? FindBootOption(*CurrentLegacyGroup) : nullptr;
+  const BootOptionRecord* group = CurrentGroupOption();
   if (group == nullptr || !group->LegacyDevices) return;
   const std::optional<ByteSpan> form = OptionTemplate(control);
   if (!form) return;

@@ -11,10 +11,6 @@
 #include "engine/ifr_records.h"
 #include "platform/uefi/hii.h"
 
-// The legacy option whose group of devices the legacy-order question shows,
-// by option number: a lookup never finds a record that a deletion freed.
-extern constinit std::optional<UINT16> CurrentLegacyGroup;
-
 // Each gives the control a private copy of its IFR whose options are the
 // current ones, the option at `defaultIndex` marked as the default, then a
 // "Disabled" option for the order lists. Without an option to copy the

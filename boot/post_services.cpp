@@ -13,6 +13,7 @@
 #include "engine/upcalls.h"
 #include "platform/board/graphical_post.h"
 #include "textui/bgrt.h"
+#include "textui/graphical_post.h"
 #include "textui/graphics.h"
 #include "textui/screen.h"
 
@@ -23,7 +24,6 @@ constexpr EFI_GUID kSetupEntryEventGuid = {
     0x71202EEE, 0x5F53, 0x40D9, {0x9A, 0xB3, 0x9E, 0x0C, 0x26, 0xD9, 0x66, 0x57}};
 constexpr UINT32 kSetupEntryProgressCode = 0x03050007;
 
-constinit GRAPHICAL_POST_PROTOCOL* GraphicalPost = nullptr;
 constinit bool SetupEntryDone = false;
 
 // What the driver shares, by id.
@@ -90,7 +90,4 @@ void ProcessSetupEntry() {
   IgnoreStatus(ReportStatusCode(kStatusCodeProgress, kSetupEntryProgressCode));
 }
 
-void ResetSetupEntryState() {
-  SetupEntryDone = false;
-  GraphicalPost = nullptr;
-}
+void ResetSetupEntryState() { SetupEntryDone = false; }

@@ -28,29 +28,19 @@
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/animated_page_container.h"
-#include "gui/widgets/busy_spinner.h"
 #include "gui/widgets/clock_display.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
-#include "gui/widgets/fan_curve_chart.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/horizontal_list_container.h"
-#include "gui/widgets/image_button.h"
 #include "gui/widgets/item_button.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/page_containers.h"
 #include "gui/widgets/picture_controls.h"
 #include "gui/widgets/reorderable_list.h"
-#include "gui/widgets/shape_widgets.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/stack_container.h"
 #include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
-#include "gui/widgets/toggle_switch.h"
-#include "gui/widgets/tree_node_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
@@ -91,44 +81,14 @@ void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
-EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
-  return EFI_UNSUPPORTED;
-}  // legacy order
-EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
-const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
+void PollHddSecurityProtocols() {}                         // replaced by the drive security
 void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
 UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
 UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
 
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
-}
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
-
-// Legacy device order (boot/legacy_order.cpp).
-EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}  // replaced by the front end's page requests
+void ShowRequestedPage() {}        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
@@ -143,36 +103,20 @@ constinit RemovedPageMark RemovedCurrentPage = {};                          // r
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewTextLabel(CLayer*) { return nullptr; }                // replaced by the text label
-CWidget* NewListItem(CLayer*, int32_t) { return nullptr; }        // replaced by the list item
-CWidget* NewItemButton(CLayer*) { return nullptr; }               // replaced by the item button
-CWidget* NewToggleSwitch(CLayer*) { return nullptr; }             // replaced by the toggle switch
-CWidget* NewListBox(CLayer*) { return nullptr; }                  // replaced by the list box
-CWidget* NewImageButton(CLayer*) { return nullptr; }              // replaced by the image button
-CWidget* NewEditBox(CLayer*) { return nullptr; }                  // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }                 // replaced by the combo box
-CWidget* NewDialGauge(CLayer*) { return nullptr; }                // replaced by the dial gauge
-CWidget* NewDatePicker(CLayer*) { return nullptr; }               // replaced by the date picker
-CWidget* NewTimePicker(CLayer*) { return nullptr; }               // replaced by the time picker
-CWidget* NewProgressBar(CLayer*) { return nullptr; }              // replaced by the progress bar
-CWidget* NewLabeledImageButton(CLayer*) { return nullptr; }       // replaced by the labelled image button
-CWidget* NewImageSwitch(CLayer*) { return nullptr; }              // replaced by the image switch
-CWidget* NewImageStateButton(CLayer*) { return nullptr; }         // replaced by the image state button
-CWidget* NewClockDisplay(CLayer*) { return nullptr; }             // replaced by the clock display
-CWidget* NewCurvePreview(CLayer*) { return nullptr; }             // replaced by the curve preview
-CWidget* NewLineShape(CLayer*) { return nullptr; }                // replaced by the line shape
-CWidget* NewValueButton(CLayer*) { return nullptr; }              // replaced by the value button
-CWidget* NewBusySpinner(CLayer*) { return nullptr; }              // replaced by the busy spinner
-CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
-CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
-CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
-CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
-CWidget* NewFlowContainer(CLayer*) { return nullptr; }            // replaced by the flow container
-CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }      // replaced by the scrolling flow container
-CWidget* NewTreeNodeContainer(CLayer*) { return nullptr; }        // replaced by the tree-node container
-CWidget* NewFanCurveChart(CLayer*) { return nullptr; }            // replaced by the fan-curve chart
-CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
+CWidget* NewTextLabel(CLayer*) { return nullptr; }            // replaced by the text label
+CWidget* NewListItem(CLayer*, int32_t) { return nullptr; }    // replaced by the list item
+CWidget* NewItemButton(CLayer*) { return nullptr; }           // replaced by the item button
+CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
+CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
+CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
+CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
+CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
+CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
+CWidget* NewLabeledImageButton(CLayer*) { return nullptr; }   // replaced by the labelled image button
+CWidget* NewClockDisplay(CLayer*) { return nullptr; }         // replaced by the clock display
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
+CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
+CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
 
 // Graphical front end (frontend/), beyond the page requests.
 

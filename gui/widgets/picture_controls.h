@@ -1,6 +1,6 @@
-// The picture controls and the progress bar: the widget factory of the front end makes them
-// through these functions; each returns the new widget holding the
-// creator's reference, which the caller drops once it has stored it.
+// The labelled image button: the widget factory of the front end makes it
+// through this function, which returns the new widget holding the creator's
+// reference; the caller drops it once it has stored it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,4 @@
 class CLayer;
 class CWidget;
 
-CWidget* NewProgressBar(CLayer* parent);
 CWidget* NewLabeledImageButton(CLayer* parent);
-CWidget* NewImageSwitch(CLayer* parent);
-CWidget* NewImageStateButton(CLayer* parent);

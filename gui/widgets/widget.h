@@ -25,10 +25,12 @@ inline ItemDescriptor* NoDescriptor() { return reinterpret_cast<ItemDescriptor*>
 
 enum class WidgetNotifyCode : int32_t {
   kActivated = 9,
+  kPageTick = 23,
   kFocusEntered = 26,
   kFocusLeft = 27,
   kPointerEntered = 28,
   kPointerLeft = 29,
+  kSubPageFocus = 30,
   kTextLabelClicked = 32,
 };
 
@@ -48,6 +50,8 @@ enum class WidgetMessage : uint32_t {
   kDown = 0x9009,
   kRevealFocus = 0x900C,
   kTab = 0x900D,
+  kCollapse = 0x900E,
+  kExpand = 0x900F,
   kPageUp = 0x9010,
   kPageDown = 0x9011,
   kHome = 0x9012,
@@ -56,6 +60,7 @@ enum class WidgetMessage : uint32_t {
   kChildFocusOut = 0x10002,
   kChildHover = 0x10003,
   kChildLeave = 0x10004,
+  kPopupClosed = 0x10009,
 };
 
 enum class WidgetState : int32_t { kNormal = 0, kDisabled = 1, kHidden = 2 };
@@ -105,6 +110,7 @@ class CWidget : public CWidgetBase, public CAnimationClient {
   virtual void SetValueType(WidgetValueType type) { value_type_ = type; }
   virtual void SetBindingKind(BindingKind kind) { binding_kind_ = kind; }
   virtual void SetCallback(WidgetCallback callback) { callback_ = callback; }
+  WidgetCallback GetCallback() const { return callback_; }
   // Takes the buffer; the size is for the classes that show the value.
   virtual void SetValue(PoolPtr<uint8_t> value, UINTN size);
   virtual void SetState(WidgetState state);
@@ -199,3 +205,6 @@ void SetFocusImage(CWidget& widget, UINTN size, const void* data, uint16_t id);
 void SetFontReference(CWidget& widget, UINTN size, const void* data);
 // A pool copy of the bytes, or null when there are none or no memory.
 PoolPtr<uint8_t> CopyToPool(std::span<const uint8_t> bytes);
+// The same, zero-padded to a GUID's size: image files are named by GUIDs
+// that are read whole, however short the property that gave them.
+PoolPtr<uint8_t> CopyGuidToPool(std::span<const uint8_t> bytes);

@@ -28,6 +28,13 @@ PoolPtr<uint8_t> CopyToPool(std::span<const uint8_t> bytes) {
   return copy;
 }
 
+PoolPtr<uint8_t> CopyGuidToPool(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return {};
+  auto copy = AllocateZeroed<uint8_t>(std::max(bytes.size(), sizeof(EFI_GUID)));
+  if (copy) std::memcpy(copy.Get(), bytes.data(), bytes.size());
+  return copy;
+}
+
 namespace {
 
 using Id = StylePropertyId;
@@ -207,7 +214,7 @@ bool CWidget::ApplyImageProperty(StylePropertyId id, const StylePropertyList& no
   for (const ImageTarget& target : kImageTargets) {
     PackImageRef& image = images[Index(target.slot)];
     if (id == target.file) {
-      image_files[Index(target.slot)] = CopyToPool(node.Bytes());
+      image_files[Index(target.slot)] = CopyGuidToPool(node.Bytes());
     } else if (id == target.pack) {
       CopyPackGuid(image.pack, node.Bytes());
       ShowStateImage(target.slot);
@@ -247,7 +254,7 @@ void SetImageRef(CWidget& widget, StateSlot slot, UINTN size, const void* data, 
     CopyPackGuid(image.pack, bytes);
     image.id = id;
   } else {
-    widget.image_files[Index(slot)] = CopyToPool(bytes);
+    widget.image_files[Index(slot)] = CopyGuidToPool(bytes);
   }
 }
 

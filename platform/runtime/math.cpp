@@ -18,6 +18,8 @@ double Truncate(double x) {
 
 extern "C" {
 
+double trunc(double x) { return Truncate(x); }
+
 double floor(double x) {
   const double t = Truncate(x);
   return t > x ? t - 1.0 : t;

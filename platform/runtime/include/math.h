@@ -18,6 +18,7 @@
 extern "C" {
 #endif
 
+double trunc(double x);
 double floor(double x);
 double ceil(double x);
 double sqrt(double x);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot/bootoptions.h"
+#include "boot/legacy_order.h"
 #include "engine/engine.h"
 #include "engine/forms_sources.h"
 #include "engine/ifr_opcodes.h"
@@ -66,7 +67,7 @@ class OrderListsTest : public BootTest {
     Forms = saved_forms_;
     Languages = saved_languages_;
     EngineHiiHandle = nullptr;
-    CurrentLegacyGroup.reset();
+    CurrentLegacyGroup = {};
   }
   void TearDown() override {
     ReleaseOrderLists();
@@ -200,7 +201,7 @@ TEST_F(OrderListsTest, ATemplateTooShortForTheValueLeavesTheControl) {
   const UINT64 opcode = control.Opcode;
   BuildBootOrderOptions(control, 0);
   EXPECT_EQ(control.Opcode, opcode);
-  CurrentLegacyGroup.reset();
+  CurrentLegacyGroup = {};
   ControlRecord legacy = OrderControl();
   BuildLegacyOrderOptions(legacy, 0);  // no group: nothing to list
   EXPECT_EQ(legacy.Opcode, reinterpret_cast<UINT64>(ifrBytes.data()));

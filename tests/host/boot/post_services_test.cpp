@@ -20,6 +20,7 @@
 #include "platform/uefi/pci_io.h"
 #include "tests/firmware/hii_package_list_builder.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/graphical_post.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class PostServicesTest : public BootTest {
     PostFlow = {};
     PostBootFlowCode = 0;
     ResetSetupEntryState();
+    GraphicalPost = nullptr;
   }
   void TearDown() override {
     CloseEventAndClear(&PostFlow.PostKeyPollTimer);
@@ -167,6 +169,8 @@ TEST_F(PostServicesTest, GraphicalPostGetsTheSharedStateInIdOrder) {
   EXPECT_EQ(ShareDataWithGraphicalPost(), EFI_WARN_WRITE_FAILURE) << "the last hand-over's answer";
   EXPECT_EQ(sharedIds, (std::vector<UINT64>{0, 3, 4, 5, 6, 7, 8, 9, 12, 13}));
   EXPECT_TRUE(initialised);
+  EXPECT_EQ(GraphicalPostToForwardTo(), &post) << "the text screens forward to what was found";
+  GraphicalPost = nullptr;
 }
 
 TEST_F(PostServicesTest, SetupEntryRunsOncePerBoot) {
