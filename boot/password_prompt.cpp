@@ -66,8 +66,7 @@ AccessLevel MatchAgainstStoredRecord(const TypedText& typed) {
 void HaltUntilReset() {
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = SystemTable().ConIn;
   for (;;) {
-    UINTN index = 0;
-    if (input == nullptr || EFI_ERROR(BootServices().WaitForEvent(1, &input->WaitForKey, &index))) break;
+    if (input == nullptr || EFI_ERROR(WaitForKeyEvent(input->WaitForKey))) break;
     EFI_INPUT_KEY key{};
     IgnoreStatus(input->ReadKeyStroke(input, &key));
   }

@@ -23,6 +23,7 @@ constexpr UINT32 kBoxRowsBesideTitle = 4;
 constexpr UINT32 kFallbackColumns = 80;
 constexpr UINT32 kFallbackRows = 24;
 constexpr CHAR16 kMaskCharacter = u'*';
+constexpr UINTN kKeyPollMicroseconds = 1000;
 constexpr CHAR16 kFirstPrintable = 0x20;
 constexpr CHAR16 kLastPrintable = 0x7E;
 
@@ -70,10 +71,7 @@ bool WaitForKey(KeyEventRecord& record) {
       if (record.KeyData.Key.ScanCode != SCAN_NULL || record.KeyData.Key.UnicodeChar != CHAR_NULL) return true;
       continue;
     }
-    UINTN index = 0;
-    if (keys->WaitForKey == nullptr || EFI_ERROR(BootServices().WaitForEvent(1, &keys->WaitForKey, &index))) {
-      return false;
-    }
+    if (keys->WaitForKey == nullptr || EFI_ERROR(WaitForKeyEvent(keys->WaitForKey))) return false;
   }
 }
 
@@ -86,6 +84,16 @@ void WaitForEnter() {
 }
 
 }  // namespace
+
+EFI_STATUS WaitForKeyEvent(EFI_EVENT key) {
+  UINTN index = 0;
+  const EFI_STATUS status = BootServices().WaitForEvent(1, &key, &index);
+  if (status != EFI_UNSUPPORTED) return status;
+  // The event's own check cannot run at this level either; the caller
+  // reads the keyboard again after a short pause.
+  IgnoreStatus(BootServices().Stall(kKeyPollMicroseconds));
+  return EFI_SUCCESS;
+}
 
 PasswordField DrawPasswordBox(EFI_STRING_ID title, UINT32 width) {
   UseTextScreen();

@@ -51,6 +51,11 @@ struct PasswordField {
 };
 PasswordField DrawPasswordBox(EFI_STRING_ID title, UINT32 width);
 void ShowPasswordMessage(UINT32 width, EFI_STRING_ID message, PasswordField at, bool waitForEnter);
+// Waits until the key event is signalled. The POST prompt runs from the
+// console's arrival notify, at TPL_CALLBACK, where WaitForEvent refuses:
+// there it only pauses, and the caller polls the keyboard. Another failure
+// of WaitForEvent is returned.
+EFI_STATUS WaitForKeyEvent(EFI_EVENT key);
 // EFI_SUCCESS on Enter, EFI_ABORTED on Escape (the buffer is emptied),
 // EFI_TIMEOUT when no key can come. `buffer` holds maxChars + 1.
 EFI_STATUS ReadMaskedString(std::span<CHAR16> buffer, UINTN maxChars, PasswordField at);

@@ -3,6 +3,7 @@
 
 #include "boot/bootflow.h"
 #include "engine/engine.h"
+#include "textui/boot_upcalls.h"
 #include "textui/screen.h"
 
 constinit UINT32 PostBootFlowCode = kBootFlowNormal;
@@ -89,3 +90,5 @@ void InitPostScreenDefaults() {
 // Nothing arms a boot-wait timer of its own: the handshake's wait timer is
 // closed by the handshake. Kept as the first function of the hook.
 void CancelBootWaitTimer() {}
+
+bool PostManagerIsReady() { return PostFlow.PostManagerReady != 0; }

@@ -42,53 +42,39 @@
 #include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
 #include "textui/boot_upcalls.h"
+#include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
-#include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
-EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
-POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
-  static constinit POST_MANAGER_PROTOCOL services = {
-      .RunPostToBootFlow = PostManagerHandshake,
-      .ShowPostMessage = [](const CHAR16*) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageEx = [](const CHAR16*, UINT64) { return EFI_UNSUPPORTED; },
-      .ShowQuietBootMessage = [](const CHAR16*, UINT64, UINT64, UINT32, UINT32, UINT32) { return EFI_UNSUPPORTED; },
-      .ShowPostMessageBox = [](const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; },
-      .SwitchToTextPostScreen = [] { return EFI_UNSUPPORTED; },
-      .SetPostCursor = [](UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .GetPostCursor = [](UINT64*, UINT64*) { return EFI_UNSUPPORTED; },
-      .InitProgressBar = [](UINT64, UINT64, UINT64, UINT64, UINT64) { return EFI_UNSUPPORTED; },
-      .AdvanceProgressBar = [] { return EFI_UNSUPPORTED; },
-      .GetPostStatus = [] { return static_cast<UINT64>(CurrentPostStatus); },
-      .ShowInfoBox = [](const CHAR16*, const CHAR16*, UINT64, EFI_EVENT*) { return EFI_UNSUPPORTED; },
-      .SetPostAttribute = [](UINT8) { return EFI_UNSUPPORTED; },
-      .ShowPostMenu = [](EFI_HII_HANDLE, UINT16, UINT16, PostMenuItem*, UINT16, UINT16*) { return EFI_UNSUPPORTED; },
-      .ShowMessageBoxWithKeys = [](const CHAR16*, const CHAR16*, const CHAR16*, UINT32, UINT8, const UINT16*, UINT32,
-                                   const MessageBoxHotkey*, UINT32, UINT8*,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .ShowProgressMessageBox = [](UINT32, const CHAR16*, const CHAR16*, const CHAR16*, UINT64, void**,
-                                   MessageBoxHotkey*) { return EFI_UNSUPPORTED; },
-      .GetPostAttribute = [](UINT8*) { return EFI_UNSUPPORTED; },
-      .ShowTextEntryBox = [](EFI_HII_HANDLE, UINT16, TextEntryItem*, UINT16,
-                             TextEntryValidator) { return EFI_UNSUPPORTED; },
-  };
-  return services;
-}
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 
 // Forms engine (engine/).
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
+bool HiiChangePending() { return false; }                          // nothing queued: run-time package changes
+EFI_STATUS FindControlIndexById(UINT32, EFI_QUESTION_ID, UINT32*) { return EFI_UNSUPPORTED; }  // the special controls
+bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
+bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
+EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
+EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
 
 // POST flow (boot/).
-void PollHddSecurityProtocols() {}                         // replaced by the drive security
-void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
+void PollHddSecurityProtocols() {}                              // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
+EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the drive security
+}
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
+void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
+std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
+void ShowRequestedPage() {}                                        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }

@@ -5,6 +5,8 @@
 
 // Gives a new page the slot of a removed one; false when none fits.
 bool ReuseRemovedPage(const PageRecord& page, UINTN size);
+// True while HII package notifications wait in the queue.
+bool HiiChangePending();
 // Merges what the last parse added and finishes the removals.
 EFI_STATUS FinishDynamicPageUpdate();
 // Handles the HII package notifications queued since the last call: new,

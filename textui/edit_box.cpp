@@ -184,10 +184,28 @@ void Type(EditBoxControl& box, const KeyEventRecord& key) {
   box.Text[length + 1] = u'\0';
 }
 
+bool Inside(const EditBoxControl& box, const MouseAction& at) {
+  return at.Column >= box.Left && at.Column < box.Left + box.Width && at.Row >= box.Top &&
+         at.Row < box.Top + box.Height;
+}
+
+// A click beside the box that the click map takes for dismissing or for
+// Enter puts the text back as Escape does; any other click does nothing.
+ControlActionCode ClickCode(const EditBoxControl& box, const MouseAction& at) {
+  const ClickRecord click = {.Row = at.Row, .Column = at.Column, .Kind = at.Kind};
+  const auto code = static_cast<ControlActionCode>(MapClickToActionHook(&click));
+  const bool dismisses = code == ControlActionCode::PointerDismiss || code == ControlActionCode::Select;
+  return !Inside(box, at) && dismisses ? ControlActionCode::Abort : ControlActionCode::None;
+}
+
 EFI_STATUS EditHandleAction(BaseObject* object, ActionObject* action) {
-  if (action->Kind != ActionKind::Key || AsEdit(object).Text == nullptr) return EFI_UNSUPPORTED;
+  const bool mouse = action->Kind == ActionKind::Mouse;
+  if ((action->Kind != ActionKind::Key && !mouse) || AsEdit(object).Text == nullptr) return EFI_UNSUPPORTED;
   EditBoxControl& box = AsEdit(object);
-  switch (static_cast<ControlActionCode>(MapKeyToActionHook(action->Data.Key))) {
+  const ControlActionCode code =
+      mouse ? ClickCode(box, action->Data.Mouse) : static_cast<ControlActionCode>(MapKeyToActionHook(action->Data.Key));
+  if (mouse && code == ControlActionCode::None) return EFI_SUCCESS;
+  switch (code) {
     case ControlActionCode::Left:
     case ControlActionCode::Right:
     case ControlActionCode::Up:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/hooks.h"
+#include "engine/ifr_options.h"
 #include "engine/memory.h"
 #include "engine/strings.h"
 #include "textui/action_object.h"
@@ -24,6 +25,9 @@ constexpr UINT32 kItemPadding = 4;
 constexpr UINT32 kFrameRows = 2;
 // Rows kept free above and below the list for the title and legend frames.
 constexpr UINT32 kRowsAroundList = 10;
+// Page Up and Page Down keep one row of the old window in view.
+constexpr UINT32 kPageOverlap = 3;
+constexpr UINTN kMaximumListItems = 0xFFFF;
 constexpr UINTN kListForegroundColor = 13;
 constexpr UINTN kListBackgroundColor = 14;
 
@@ -118,6 +122,44 @@ EFI_STATUS ListBoxSetListItems(ListBoxControl* list, const ListBoxSetup* setup) 
   return FinishLayout(*list, width, ListedItemCount(*list) + kFrameRows);
 }
 
+// The strings of a question's options become the items; they are all
+// chosen as they stand.
+EFI_STATUS TakeOptions(ListBoxControl& list, const OptionList& options) {
+  if (options.count == 0 || options.count > kMaximumListItems) return EFI_NOT_FOUND;
+  IgnoreStatus(FreePoolAndClear(&list.Items));
+  list.Items = static_cast<PostMenuItem*>(EngineAllocateZeroPool(options.count * sizeof(PostMenuItem)));
+  if (list.Items == nullptr) return EFI_OUT_OF_RESOURCES;
+  for (UINTN i = 0; i < options.count; ++i) list.Items[i].StringId = options.strings[i];
+  list.ItemCount = static_cast<UINT16>(options.count);
+  list.NeverSelectedCount = 0;
+  return EFI_SUCCESS;
+}
+
+// The option list of the question that the record shows, titled with its
+// prompt: the choices of a question in the text-mode browser.
+EFI_STATUS ListBoxInitialize(BaseObject* object, const ControlRecord* record) {
+  if (const EFI_STATUS status = PopupBoxControlInitialize(object, record); EFI_ERROR(status)) return status;
+  ListBoxControl& list = AsList(object);
+  list.MenuMode = 0;
+  OptionList options;
+  EFI_STATUS status = GetOptionList(list.Record, options);
+  if (!EFI_ERROR(status)) status = TakeOptions(list, options);
+  FreeOptionList(options);
+  if (EFI_ERROR(status)) return status;
+  IgnoreStatus(FreePoolAndClear(&list.Title));
+  list.Title = GetHiiString(StringsHandleOf(list.Record), PromptOfOpcode(list.Record), nullptr);
+  return FinishLayout(list, WidestItem(list), list.ItemCount + kFrameRows);
+}
+
+// Page Up and Page Down move by a window less one row, within the list.
+void PageSelection(ListBoxControl& list, bool down) {
+  const UINT16 listed = ListedItemCount(list);
+  if (listed == 0 || list.Height <= kPageOverlap) return;
+  const UINT32 step = list.Height - kPageOverlap;
+  list.Selected = down ? static_cast<UINT16>(std::min<UINT32>(list.Selected + step, listed - 1u))
+                       : static_cast<UINT16>(list.Selected > step ? list.Selected - step : 0);
+}
+
 bool HotKeyMatches(const PostMenuItem& item, const KeyEventRecord& key) {
   const EFI_KEY_DATA& data = key.KeyData;
   if (item.HotKeyScanCode == SCAN_NULL && item.HotKeyCharacter == CHAR_NULL) return false;
@@ -151,12 +193,17 @@ void ChooseByHotKey(ListBoxControl& list, const KeyEventRecord& key) {
 EFI_STATUS ListBoxHandleAction(BaseObject* object, ActionObject* action) {
   if (action->Kind != ActionKind::Key) return EFI_UNSUPPORTED;
   ListBoxControl& list = AsList(object);
-  switch (static_cast<ControlActionCode>(MapKeyToActionHook(action->Data.Key))) {
+  const auto code = static_cast<ControlActionCode>(MapKeyToActionHook(action->Data.Key));
+  switch (code) {
     case ControlActionCode::Up:
       StepSelection(list, false);
       break;
     case ControlActionCode::Down:
       StepSelection(list, true);
+      break;
+    case ControlActionCode::PageUp:
+    case ControlActionCode::PageDown:
+      if (list.MenuMode == 0) PageSelection(list, code == ControlActionCode::PageDown);
       break;
     case ControlActionCode::Select:
       Report(list, &list.Selected);
@@ -201,7 +248,7 @@ constinit ListBoxMethods ListBoxControlClass = {
                 {
                     .Create = ListBoxCreate,
                     .Destroy = ListBoxDestroy,
-                    .Initialize = PopupBoxControlInitialize,
+                    .Initialize = ListBoxInitialize,
                     .Draw = DrawListBox,
                     .HandleAction = ListBoxHandleAction,
                     .SetCallback = ForwardSetCallbackToControl,

@@ -67,7 +67,7 @@ UINT8 ItemAttribute(const ListBoxControl& list, const PostMenuItem& item, bool s
 // shows as a bar of even length.
 void DrawItem(const ListBoxControl& list, UINT16 index, UINT32 row, UINT32 room) {
   const PostMenuItem& item = list.Items[index];
-  if (item.StringId == kMenuSeparatorId) {
+  if (list.MenuMode != 0 && item.StringId == kMenuSeparatorId) {
     DrawSeparatorRow(list, row);
     return;
   }

@@ -16,6 +16,13 @@ ModalActions::~ModalActions() {
   ActiveActionObject = previous_;
 }
 
+MessageBoxHotkey ModalActions::Pressed() const { return KeyOf(*own_); }
+
+MessageBoxHotkey KeyOf(const ActionObject& action) {
+  const EFI_KEY_DATA& key = action.Data.Key.KeyData;
+  return {.ScanCode = key.Key.ScanCode, .Character = key.Key.UnicodeChar, .ShiftState = key.KeyState.KeyShiftState};
+}
+
 void OwnedBox::Reset() {
   if (object_ != nullptr) IgnoreStatus(object_->Methods->Destroy(object_, true));
   object_ = nullptr;
@@ -55,5 +62,7 @@ EFI_STATUS MakeMessageBox(const MessageBoxPrompt& prompt, UINT32 style, UINT8 ty
 bool NextAction(BaseObject& box, ActionObject& actions) {
   IgnoreStatus(actions.Methods->ClearAction(&actions));
   IgnoreStatus(box.Methods->Draw(&box));
+  // What the wait shows is what was just drawn.
+  FlushScreenBuffer();
   return !EFI_ERROR(actions.Methods->GetAction(&actions));
 }

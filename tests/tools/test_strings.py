@@ -58,6 +58,12 @@ def decode_package_list(data):
         position += length
 
 
+# The text-mode form browser's strings: help, exit items, weekdays,
+# password prompts, error boxes and the navigation help.
+BROWSER_IDS = [0x1A, 0x1B, 0x22, 0x25, 0x27, 0x28, 0x2A, 0x2B, 0x30, 0x32, *range(0x3C, 0x49), 0x4A, 0x4B, 0x97, 0x98,
+               0x99]
+
+
 def test_committed_strings_compile_to_nine_packages(compile_strings):
     result, hii, header = compile_strings(STRINGS / "en-US.txt", [STRINGS / f"{code}.txt" for code in TRANSLATIONS])
     assert result.returncode == 0, result.stderr

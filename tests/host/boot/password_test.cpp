@@ -30,9 +30,12 @@ constexpr UINT32 kInvalidPasswordError = 0x03051001;
 // with one (a Shift press).
 std::deque<EFI_KEY_DATA> script;
 KEY_CODE_PROTOCOL keyCodes{};
+// Keys typed only once the clock has reached this (100 ns units).
+UINT64 keysFrom = 0;
+const FakeEvents* clock = nullptr;
 EFI_STATUS EFIAPI ReadKeyCode(KEY_CODE_PROTOCOL*, KeyEventRecord* record) {
   *record = {};
-  if (script.empty()) return EFI_NOT_READY;
+  if (script.empty() || clock->Now() < keysFrom) return EFI_NOT_READY;
   record->KeyData = script.front();
   script.pop_front();
   if (!script.empty()) IgnoreStatus(BootServices().SignalEvent(keyCodes.WaitForKey));
@@ -48,6 +51,8 @@ class PasswordTest : public BootTest {
  protected:
   PasswordTest() {
     script.clear();
+    keysFrom = 0;
+    clock = &fake.Events();
     keyCodes = {nullptr, ReadKeyCode, nullptr};
     IgnoreStatus(BootServices().CreateEvent(0, TPL_CALLBACK, nullptr, nullptr, &keyCodes.WaitForKey));
     EFI_HANDLE input = fake.TextInput().Handle();
@@ -134,6 +139,19 @@ TEST_F(PasswordTest, PostPromptGrantsTheLevelOfTheFieldThatMatches) {
     EXPECT_EQ(SystemAccess(), std::vector<UINT8>{*c.systemAccess});
     EXPECT_TRUE(script.empty());
   }
+}
+
+// At POST the prompt runs from the console's arrival notify, where
+// WaitForEvent refuses: it keeps reading the keyboard until the keys come.
+TEST_F(PasswordTest, PostPromptWaitsForKeysAtCallbackLevel) {
+  PutPasswords(u"ALPHA", u"");
+  Type({u"alpha"});
+  keysFrom = fake.Events().Now() + 2'000 * FakeEvents::kUnitsPerMillisecond;
+  const EFI_TPL caller = BootServices().RaiseTPL(TPL_CALLBACK);
+  EXPECT_EQ(PasswordCheckAtPost(), 1);
+  BootServices().RestoreTPL(caller);
+  EXPECT_GE(fake.Events().Now(), keysFrom);
+  EXPECT_EQ(PostFlow.SystemAccess, AccessLevel::Supervisor);
 }
 
 TEST_F(PasswordTest, ThreeWrongPasswordsHaltAndNothingTypedIsLogged) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/forms_sources.h"
+#include "tests/firmware/ifr_builder.h"
 #include "tests/host/textui/box_fixture.h"
 #include "textui/built_opcodes.h"
 #include "textui/screen.h"
@@ -105,6 +107,46 @@ TEST_F(ListBoxTest, AHotKeySelectsANormalItemAndReportsANeverSelectedOneInPlace)
   Press(SCAN_F8);
   EXPECT_EQ(reported, 2);
   EXPECT_EQ(list.Selected, 1);
+}
+
+// The choices of a question: its options become the items, its prompt the
+// title, and Page Up and Page Down move by a window within the list.
+std::vector<UINT8> questionIfr;
+ByteSpan QuestionBytesFrom(const UINT8* opcode) {
+  if (opcode < questionIfr.data() || opcode >= questionIfr.data() + questionIfr.size()) return {};
+  return ByteSpan(opcode, questionIfr.data() + questionIfr.size() - opcode);
+}
+
+TEST_F(ListBoxTest, QuestionOptionsAreListedAndPagedThrough) {
+  IfrBuilder ifr;
+  ifr.OneOf({.prompt = kTitleId, .help = 0, .questionId = 1, .varStoreId = 1, .varOffset = 0, .flags = 0}, 1);
+  for (UINT16 i = 0; i < 30; ++i) ifr.Option(kFirstItemId + i % 4, i);
+  ifr.End();
+  questionIfr = ifr.Bytes();
+  const FormsSources saved = Forms;
+  Forms.packageBytesFrom = QuestionBytesFrom;
+  BaseObject* object = nullptr;
+  ASSERT_EQ(ListBoxControlClass.Control.Object.Create(&object), EFI_SUCCESS);
+  list_ = static_cast<ListBoxControl*>(object);
+  const ControlRecord question = RecordForOpcode(questionIfr.data(), kEngineStringsHandle, ControlType::OneOf);
+  ASSERT_EQ(list_->Methods->Initialize(list_, &question), EFI_SUCCESS);
+  Forms = saved;
+  ASSERT_EQ(list_->ItemCount, 30);
+  ASSERT_NE(list_->Title, nullptr);
+  EXPECT_EQ(std::u16string(list_->Title), u"Question");
+  EXPECT_EQ(list_->Height, ScreenRows - 10);
+  IgnoreStatus(list_->Methods->SetCallback(list_, nullptr, Store, nullptr));
+  const UINT16 page = static_cast<UINT16>(list_->Height - 3);
+  Press(SCAN_PAGE_DOWN);
+  EXPECT_EQ(list_->Selected, page);
+  Press(SCAN_PAGE_DOWN);
+  Press(SCAN_PAGE_DOWN);
+  EXPECT_EQ(list_->Selected, 29);
+  Press(SCAN_PAGE_UP);
+  EXPECT_EQ(list_->Selected, 29 - page);
+  ASSERT_EQ(list_->Methods->Draw(list_), EFI_SUCCESS);
+  Press(0, u'\r');
+  EXPECT_EQ(reported, 29 - page);
 }
 
 }  // namespace
