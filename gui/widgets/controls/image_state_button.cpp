@@ -18,18 +18,6 @@ void CImageStateButton::OnClick(int32_t, int32_t, int32_t, CLayer*) {
   if (!Inert()) Activate();
 }
 
-void CImageStateButton::OnPointerHover(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
-  if (Inert()) return;
-  CWidget::OnPointerHover(x, y, buttons, hit);
-  UpdateStateColors();
-}
-
-void CImageStateButton::OnPointerLeave(int32_t x, int32_t y, int32_t buttons, CLayer* hit) {
-  if (Inert()) return;
-  CWidget::OnPointerLeave(x, y, buttons, hit);
-  UpdateStateColors();
-}
-
 bool CImageStateButton::OnKey(uint32_t action) {
   if (action != static_cast<uint32_t>(ControlActionCode::Select)) return CWidget::OnKey(action);
   Activate();

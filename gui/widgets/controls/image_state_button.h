@@ -1,6 +1,7 @@
 // A picture button of two layers whose pictures all come from the normal
 // image pack: the main layer shows the look of the state, and with the
 // alternate set a focused button also shows the focused picture above it.
+// It takes the pointer as the picture button does.
 #pragma once
 
 #include "gui/widgets/controls/image_button.h"
@@ -20,8 +21,6 @@ class CImageStateButton final : public CImageButton {
   ~CImageStateButton() override;
 
   void OnClick(int32_t x, int32_t y, int32_t buttons, CLayer* hit) override;
-  void OnPointerHover(int32_t x, int32_t y, int32_t buttons, CLayer* hit) override;
-  void OnPointerLeave(int32_t x, int32_t y, int32_t buttons, CLayer* hit) override;
   bool OnKey(uint32_t action) override;
   void OnFocusIn() override;
   void OnFocusOut() override;

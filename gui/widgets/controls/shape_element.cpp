@@ -7,6 +7,12 @@ namespace {
 
 constexpr uint32_t kAlphaMask = 0xFF000000;
 
+// Positions are whole-pixel halves, as the bar's centre line is.
+float Half(int32_t length) {
+  const int32_t half = length / 2;
+  return static_cast<float>(half);
+}
+
 gfx::Paint StrokeIn(uint32_t color) {
   gfx::Paint paint;
   paint.style = gfx::Paint::Style::kStroke;
@@ -40,7 +46,7 @@ void CShapeElement::Paint(gfx::Canvas& canvas) {
       DrawFadingBar(canvas, 0, w, color & ~kAlphaMask);
       break;
     case ShapeStyle::kFadeToEnds:
-      DrawFadingBar(canvas, static_cast<float>(layer->GetWidth() / 2), static_cast<float>(layer->GetWidth() / 2), 0);
+      DrawFadingBar(canvas, Half(layer->GetWidth()), Half(layer->GetWidth()), 0);
       break;
   }
 }
@@ -63,7 +69,7 @@ void CShapeElement::DrawFadingBar(gfx::Canvas& canvas, float cx, float radius, u
   const CLayer* layer = GetLayer();
   const uint32_t color = layer->GetForegroundColor();
   gfx::Paint paint = StrokeIn(color);
-  const gfx::Point centre{cx, static_cast<float>(layer->GetHeight() / 2)};
+  const gfx::Point centre{cx, Half(layer->GetHeight())};
   paint.gradient = gfx::RadialGradient::Make(centre, radius, color, edge_color);
   DrawBar(canvas, paint);
 }
@@ -75,9 +81,9 @@ void CShapeElement::DrawBar(gfx::Canvas& canvas, const gfx::Paint& paint) {
   gfx::Paint bar = paint;
   if (Vertical()) {
     bar.stroke_width = static_cast<float>(w);
-    canvas.DrawLine({static_cast<float>(w / 2), 0}, {static_cast<float>(w / 2), static_cast<float>(h)}, bar);
+    canvas.DrawLine({Half(w), 0}, {Half(w), static_cast<float>(h)}, bar);
   } else {
     bar.stroke_width = static_cast<float>(h);
-    canvas.DrawLine({0, static_cast<float>(h / 2)}, {static_cast<float>(w), static_cast<float>(h / 2)}, bar);
+    canvas.DrawLine({0, Half(h)}, {static_cast<float>(w), Half(h)}, bar);
   }
 }

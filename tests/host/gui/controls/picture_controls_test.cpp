@@ -1,6 +1,8 @@
 #include "boot/post_keys.h"
+#include "gui/text/text_element.h"
 #include "gui/widgets/controls/image_state_button.h"
 #include "gui/widgets/controls/image_switch.h"
+#include "gui/widgets/controls/labeled_image_button.h"
 #include "gui/widgets/controls/progress_bar.h"
 #include "gui/widgets/controls/state_images.h"
 #include "tests/host/gui/controls/controls_fixture.h"
@@ -223,6 +225,43 @@ TEST_F(PictureControlsTest, ProgressBarFillsByTheShareDoneAndNoFurther) {
   EXPECT_EQ(ScreenPixel(60, 60), 0xFFF08040U);
   EXPECT_EQ(ScreenPixel(200, 60), 0xFFFFFFFFU);
   Snapshot("progress-bar", 40, 40, 222, 40);
+}
+
+}  // namespace
+
+namespace {
+
+PoolPtr<uint8_t> Text(std::u16string_view text, bool terminated) {
+  const UINTN size = (text.size() + (terminated ? 1 : 0)) * sizeof(CHAR16);
+  PoolPtr<uint8_t> value = AllocateZeroed<uint8_t>(size);
+  std::memcpy(value.Get(), text.data(), text.size() * sizeof(CHAR16));
+  return value;
+}
+
+TEST_F(PictureControlsTest, ALabelledButtonCentresOrPlacesItsWhiteLabel) {
+  auto* button = Make<CLabeledImageButton>(root, 100, 100, 120, 40);
+  StyleList centred;
+  centred.Add32(StylePropertyId::kTextColor, 0xFF00FF00).Add32(StylePropertyId::kBackgroundColor, 0xFF2B2C2D);
+  button->ApplyProperties(centred.Head());
+  button->SetValue(Text(u"Boot", true), 10);
+  CLayer* label = button->Label()->GetLayer();
+  EXPECT_EQ(label->GetForegroundColor(), 0xFFFFFFFFU);  // whatever the style's text colour
+  EXPECT_EQ(label->GetX(), (120 - 3) / 2 - label->GetWidth() / 2);
+  EXPECT_EQ(label->GetY(), 40 / 2 - label->GetHeight() / 2);
+  Frame();
+  Snapshot("labelled-picture-button", 90, 90, 140, 60);
+
+  StyleList placed;
+  placed.Add32(403, 0xFFFFFFFF).Add32(404, 10);  // (-1, 10)
+  button->ApplyProperties(placed.Head());
+  // Without a terminator inside its bytes, the text ends with them.
+  button->SetValue(Text(u"Exit", false), 8);
+  EXPECT_EQ(label->GetX(), -1);
+  EXPECT_EQ(label->GetY(), 10);
+  EXPECT_EQ(std::u16string(button->Label()->Text()), u"Exit");
+  button->SetValue(PoolPtr<uint8_t>(), 0);
+  EXPECT_EQ(button->Label()->Length(), 0);
+  Frame();
 }
 
 }  // namespace
