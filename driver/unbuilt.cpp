@@ -28,18 +28,14 @@
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/clock_display.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/item_button.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/picture_controls.h"
 #include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
@@ -89,17 +85,12 @@ constinit RemovedPageMark RemovedCurrentPage = {};                          // r
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewTextLabel(CLayer*) { return nullptr; }            // replaced by the text label
-CWidget* NewListItem(CLayer*, int32_t) { return nullptr; }    // replaced by the list item
-CWidget* NewItemButton(CLayer*) { return nullptr; }           // replaced by the item button
 CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
 CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
 CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
 CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
 CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
 CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
-CWidget* NewLabeledImageButton(CLayer*) { return nullptr; }   // replaced by the labelled image button
-CWidget* NewClockDisplay(CLayer*) { return nullptr; }         // replaced by the clock display
 CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
 CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
 CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
@@ -114,4 +105,4 @@ void OpenFavouritesKey() {}                       // replaced by the favourites 
 void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
 void CaptureScreenToUsb() {}                      // replaced by the screen capture
 void OpenFanTuningKey() {}                        // replaced by the fan tuning page
-void ShowChangeReviewPage() {}  // replaced by the change review    // replaced by the advanced mode frame
+void ShowChangeReviewPage() {}                    // replaced by the change review

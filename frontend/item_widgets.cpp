@@ -10,28 +10,28 @@
 #include "gui/containers/tree_node.h"
 #include "gui/containers/vertical_list.h"
 #include "gui/layer.h"
-#include "gui/widgets/clock_display.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/controls/busy_spinner.h"
+#include "gui/widgets/controls/clock_display.h"
 #include "gui/widgets/controls/curve_preview.h"
 #include "gui/widgets/controls/fan_curve_chart.h"
 #include "gui/widgets/controls/image_button.h"
 #include "gui/widgets/controls/image_state_button.h"
 #include "gui/widgets/controls/image_switch.h"
+#include "gui/widgets/controls/item_button.h"
+#include "gui/widgets/controls/labeled_image_button.h"
 #include "gui/widgets/controls/line_shape.h"
 #include "gui/widgets/controls/progress_bar.h"
+#include "gui/widgets/controls/text_label.h"
 #include "gui/widgets/controls/toggle_switch.h"
 #include "gui/widgets/controls/value_button.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/item_button.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/picture_controls.h"
 #include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
 
 constinit WidgetConstructor WidgetConstructorOverride = nullptr;
@@ -52,8 +52,8 @@ struct FactoryRow {
 };
 
 constexpr FactoryRow kFactory[] = {
-    {WidgetType::kTextLabel, NewTextLabel},
-    {WidgetType::kItemButton, NewItemButton},
+    {WidgetType::kTextLabel, Make<CTextLabel>},
+    {WidgetType::kItemButton, Make<CItemButton>},
     {WidgetType::kToggleSwitch, Make<CToggleSwitch>},
     {WidgetType::kListBox, NewListBox},
     {WidgetType::kImageButton, Make<CImageButton>},
@@ -63,9 +63,9 @@ constexpr FactoryRow kFactory[] = {
     {WidgetType::kDatePicker, NewDatePicker},
     {WidgetType::kTimePicker, NewTimePicker},
     {WidgetType::kProgressBar, Make<CProgressBar>},
-    {WidgetType::kClockDisplay, NewClockDisplay},
+    {WidgetType::kClockDisplay, Make<CClockDisplay>},
     {WidgetType::kCurvePreview, Make<CCurvePreview>},
-    {WidgetType::kLabeledImageButton, NewLabeledImageButton},
+    {WidgetType::kLabeledImageButton, Make<CLabeledImageButton>},
     {WidgetType::kLineShape, Make<CLineShape>},
     {WidgetType::kBusySpinner, Make<CBusySpinner>},
     {WidgetType::kImageSwitch, Make<CImageSwitch>},
@@ -125,7 +125,7 @@ CWidget* CreateItemWidget(const ItemNode& node, CLayer* parent) {
   if (WidgetConstructorOverride != nullptr) {
     widget = WidgetConstructorOverride(parent, node.widget_type);
   } else if (node.widget_type == WidgetType::kListItem) {
-    widget = NewListItem(parent, parent->GetWidth());
+    widget = new CListItem(parent, parent->GetWidth(), ListItemKind::kItemRow);
   } else {
     for (const FactoryRow& row : kFactory) {
       if (row.type == node.widget_type) widget = row.construct(parent);
