@@ -3,6 +3,7 @@
 #include "board/console_control.h"
 #include "board/firmware_version.h"
 #include "board/key_code.h"
+#include "board/pointer.h"
 #include "board/status_code_listener.h"
 #include "board/verifier/image_verifier.h"
 #include "platform/services.h"
@@ -13,6 +14,7 @@ namespace {
 // The services stay installed for the life of the image.
 constinit ConsoleControlService consoleControl{};
 constinit KeyCodeService keyCode{};
+constinit PointerService pointer{};
 constinit ProtocolWatch statusCodeWatch{};
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
@@ -25,6 +27,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   EFI_STATUS status = InstallConsoleControl(consoleControl);
   status = FirstError(status, InstallFirmwareVersion());
   status = FirstError(status, InstallKeyCode(keyCode));
+  status = FirstError(status, InstallPointer(pointer));
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

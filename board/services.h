@@ -1,5 +1,5 @@
 // The reference board's small services: console control, the key-code
-// input, the firmware version records, the verifier of update files and the
+// input, the pointer, the firmware version records, the verifier of update files and the
 // status-code listener. The board's boot-device selection calls
 // InstallBoardServices at its entry.
 #pragma once
