@@ -97,9 +97,7 @@ CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the
 
 // Graphical front end (frontend/), beyond the page requests.
 
-ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
-bool ShowFrameFormPage(UINT16) { return false; }
-constinit ItemNode* AdvancedFrameRoot = nullptr;  // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
 void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
 void OpenFavouritesKey() {}                       // replaced by the favourites page
 void OpenBootMenuKey() {}                         // replaced by the graphical boot menu

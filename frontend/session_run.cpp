@@ -8,6 +8,7 @@
 #include "frontend/style_table.h"
 #include "gui/compositor.h"
 #include "gui/screen_scale.h"
+#include "platform/debug_port.h"
 #include "platform/hardware.h"
 #include "platform/owned.h"
 
@@ -89,7 +90,11 @@ EFI_STATUS RunGraphicalSession() {
   if (gop == nullptr) return EFI_NOT_FOUND;
   // Without the pointer no session starts; the screen is left as it is.
   auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
-  if (pointer == nullptr) return EFI_NOT_FOUND;
+  if (pointer == nullptr) {
+    DebugPortLine("setup: no pointer service");
+    return EFI_NOT_FOUND;
+  }
+  DebugPortLine("setup: graphical session");
   SelectGopMode1024(gop);
   TakeScreenSize(gop);
   GraphicalSession.gop = gop;
@@ -99,6 +104,9 @@ EFI_STATUS RunGraphicalSession() {
   GetApplication().pointer_device = &device;
 
   const EFI_STATUS status = BuildAndRunGui();
+  DebugPortWrite("setup: session ended ");
+  DebugPortHex(static_cast<UINT64>(status));
+  DebugPortLine("");
 
   ClearScreen(gop);
   IgnoreStatus(pointer->Stop(pointer));
