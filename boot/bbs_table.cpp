@@ -1,6 +1,7 @@
 #include "boot/bbs_table.h"
 
 #include "boot/legacy_order.h"
+#include "boot/option_names.h"
 #include "platform/owned.h"
 
 constinit EFI_LEGACY_BIOS_PROTOCOL* LegacyBios = nullptr;
@@ -44,6 +45,7 @@ EFI_STATUS GetBbsTable(BbsTableView* table) {
   UINT8* bbs = nullptr;
   status = LegacyBios->GetBbsInfo(LegacyBios, &hddCount, &hddInfo, &bbsCount, &bbs);
   if (EFI_ERROR(status)) return status;
-  *table = BbsTableView(bbs, bbsCount);
+  const ByteSpan hdd(static_cast<const UINT8*>(hddInfo), hddInfo == nullptr ? 0 : hddCount * kHddInfoEntrySize);
+  *table = BbsTableView(bbs, bbsCount, hdd);
   return EFI_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/bytes.h"
 #include "platform/uefi/legacy_bios.h"
 
 extern constinit EFI_LEGACY_BIOS_PROTOCOL* LegacyBios;
@@ -15,7 +16,8 @@ extern constinit EFI_LEGACY_BIOS_PROTOCOL* LegacyBios;
 class BbsTableView {
  public:
   BbsTableView() = default;
-  BbsTableView(UINT8* table, UINT16 count) : bytes_(table, table == nullptr ? 0 : count * kBbsEntrySize) {}
+  BbsTableView(UINT8* table, UINT16 count, ByteSpan hddInfo = {})
+      : bytes_(table, table == nullptr ? 0 : count * kBbsEntrySize), hddInfo_(hddInfo) {}
 
   UINT16 Count() const { return static_cast<UINT16>(bytes_.size() / kBbsEntrySize); }
   bool Has(UINTN index) const { return index < Count(); }
@@ -29,6 +31,8 @@ class BbsTableView {
   // The real-mode address of the description string; 0 for none.
   UINT32 DescriptionAddress(UINTN index) const;
   EFI_HANDLE Handle(UINTN index) const;
+  // The compatibility code's IDENTIFY records of its IDE channels.
+  ByteSpan HddInfo() const { return hddInfo_; }
 
  private:
   template <typename T>
@@ -40,6 +44,7 @@ class BbsTableView {
   }
 
   std::span<UINT8> bytes_;
+  ByteSpan hddInfo_;
 };
 
 // GetBbsInfo of the located Legacy BIOS; the lookup's or the call's error.

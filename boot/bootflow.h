@@ -5,6 +5,7 @@
 
 #include "boot/launch.h"
 #include "engine/hooks.h"
+#include "platform/uefi/hii.h"
 
 // The boot-flow code of this POST ("BootFlow"); kBootFlowHandoff hands every
 // launch to the platform.
@@ -49,6 +50,9 @@ void ShowHiResPromptImage();
 void SelectEdidNativeMode();
 // Draws the board's boot bitmap for the boot-flow code that asks for it.
 void DrawOemBootBitmap();
+// The class and subclass of the form set of a package list; for the front
+// end. EFI_INVALID_PARAMETER for a list that holds no form set.
+EFI_STATUS GetHandleFormSetClass(EFI_HII_HANDLE handle, UINT16* formSetClass, UINT16* subClass);
 
 // Secure boot.
 void RefreshSecureBootKeyState();

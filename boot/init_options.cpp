@@ -1,6 +1,7 @@
 // InitBootOptions: the walk over NVRAM that fills the option model.
 #include "boot/bootflow.h"
 #include "boot/bootoptions.h"
+#include "boot/order_lists.h"
 #include "engine/engine.h"
 #include "engine/variables.h"
 
@@ -193,6 +194,7 @@ namespace {
 EFI_STATUS LoadBootOptionModel(bool singleOption) {
   BootOptions.Boot.Clear();
   BootOptions.Driver.Clear();
+  ForgetPendingOptionDeletions();
   BootOptions.BootDisabledMarker = 0xFFFF;
   BootOptions.DriverDisabledMarker = 0xFFFF;
   NameMatcher matcher{nullptr, MakePatterns()};

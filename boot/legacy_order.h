@@ -24,3 +24,16 @@ EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord& option, UINT16 position, b
 // Boots a BBS device path through the Legacy BIOS.
 EFI_STATUS LegacyBootDevicePath(ByteSpan path);
 const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord& option);
+
+// The legacy option whose device order the BBS priority page shows and
+// edits, by option number.
+struct LegacyGroupSelection {
+  bool Selected;
+  UINT16 OptionNumber;
+};
+extern constinit LegacyGroupSelection CurrentLegacyGroup;
+// The record of the current group; null when none is selected or its
+// option is gone.
+BootOptionRecord* CurrentGroupOption();
+// Makes the n-th legacy option (array order) the current group.
+void SelectLegacyGroup(UINT16 n);

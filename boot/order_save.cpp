@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "boot/bootoptions.h"
+#include "boot/order_lists.h"
 #include "engine/engine.h"
 #include "engine/save_upcalls.h"
 
@@ -90,6 +91,7 @@ EFI_STATUS SaveOrder(const OrderKind& kind, ByteSpan edited, void (*onOrderChang
   EFI_STATUS first = EFI_SUCCESS;
   for (const BootOptionRecord& option : options) KeepFirstError(first, WriteOptionAttributes(kind.Driver, option));
   const std::span<const UINT16> filled = order.first(FillDisabledEntries(options, order, kind.Marker));
+  KeepFirstError(first, DeletePendingOptionVariables(kind.Driver));
   if (StoredOrderEquals(kind.OrderName, filled)) return first;
   if (onOrderChange != nullptr) onOrderChange();
   KeepFirstError(first, WriteGlobal(kind.OrderName, filled.size_bytes(), filled.data()));

@@ -13,6 +13,7 @@
 #include "engine/upcalls.h"
 #include "platform/board/graphical_post.h"
 #include "textui/bgrt.h"
+#include "textui/graphical_post.h"
 #include "textui/graphics.h"
 #include "textui/screen.h"
 
@@ -23,8 +24,21 @@ constexpr EFI_GUID kSetupEntryEventGuid = {
     0x71202EEE, 0x5F53, 0x40D9, {0x9A, 0xB3, 0x9E, 0x0C, 0x26, 0xD9, 0x66, 0x57}};
 constexpr UINT32 kSetupEntryProgressCode = 0x03050007;
 
-constinit GRAPHICAL_POST_PROTOCOL* GraphicalPost = nullptr;
 constinit bool SetupEntryDone = false;
+
+// What the driver shares, by id.
+enum class GraphicalPostData : UINTN {
+  EngineHiiHandle = 0,
+  LanguageList = 3,  // the records and the count
+  GraphicsOutput = 4,
+  PostStatus = 5,
+  QuietBoot = 6,
+  LogoAreaOverride = 7,
+  BootDisabledMarker = 8,
+  DriverDisabledMarker = 9,
+  BgrtTable = 12,
+  BgrtTableKey = 13,
+};
 
 struct SharedItem {
   GraphicalPostData Id;
@@ -55,10 +69,10 @@ EFI_STATUS ShareDataWithGraphicalPost() {
       {GraphicalPostData::BgrtTable, &Bgrt.Table, &Bgrt.Table},
   };
   for (const SharedItem& item : items) {
-    IgnoreStatus(GraphicalPost->SetGraphicalPostData(item.Id, TRUE, item.Address, item.SecondAddress));
+    IgnoreStatus(GraphicalPost->SetSharedData(static_cast<UINTN>(item.Id), TRUE, item.Address, item.SecondAddress));
   }
   const EFI_STATUS last =
-      GraphicalPost->SetGraphicalPostData(GraphicalPostData::BgrtTableKey, TRUE, &Bgrt.Key, &Bgrt.Key);
+      GraphicalPost->SetSharedData(static_cast<UINTN>(GraphicalPostData::BgrtTableKey), TRUE, &Bgrt.Key, &Bgrt.Key);
   // Only the hand-over decides whether callers may forward their work.
   IgnoreStatus(GraphicalPost->Initialize(LibraryServices.ImageHandle, LibraryServices.SystemTable));
   return last;
@@ -76,7 +90,4 @@ void ProcessSetupEntry() {
   IgnoreStatus(ReportStatusCode(kStatusCodeProgress, kSetupEntryProgressCode));
 }
 
-void ResetSetupEntryState() {
-  SetupEntryDone = false;
-  GraphicalPost = nullptr;
-}
+void ResetSetupEntryState() { SetupEntryDone = false; }

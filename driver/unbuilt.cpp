@@ -21,17 +21,34 @@
 #include "engine/setup_data.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
-#include "gui/files/embedded_font.h"
-#include "gui/image_cache.h"
-#include "gui/layer.h"
+#include "frontend/advanced_frame.h"
+#include "frontend/boot_menu.h"
+#include "frontend/change_review.h"
+#include "frontend/fan_tuning.h"
+#include "frontend/favourites.h"
+#include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
+#include "gui/widgets/animated_page_container.h"
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/date_picker.h"
+#include "gui/widgets/dial_gauge.h"
+#include "gui/widgets/edit_box.h"
+#include "gui/widgets/flow_container.h"
+#include "gui/widgets/horizontal_list_container.h"
+#include "gui/widgets/list_box.h"
+#include "gui/widgets/page_containers.h"
+#include "gui/widgets/reorderable_list.h"
+#include "gui/widgets/slide_container.h"
+#include "gui/widgets/stack_container.h"
+#include "gui/widgets/time_picker.h"
+#include "gui/widgets/tree_node_container.h"
 #include "textui/boot_upcalls.h"
+#include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
 #include "textui/progress_bar.h"
 
 // Text screens and post manager (textui/).
 EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }  // replaced by the progress bar
-void EndTextModeApplication() {}                             // replaced by the text-mode browser
 POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the post-manager services
   static constinit POST_MANAGER_PROTOCOL services = {
       .RunPostToBootFlow = PostManagerHandshake,
@@ -60,76 +77,73 @@ POST_MANAGER_PROTOCOL& PostManagerServices() {               // replaced by the 
   return services;
 }
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-void ShowBbsPopupMenu() {}               // replaced by the boot-now popup
-void BootSelectedThenOthers() {}         // replaced by the boot-now popup
-void ShowBbsMenuViaPostManager() {}      // replaced by the boot-now popup
+UINT8 ShowModalMessageBox(const MessageBoxPrompt&, UINT8) { return kMessageBoxFailed; }  // post-manager dialogs
 
 // Forms engine (engine/).
-EFI_STATUS RunSetupSession() { return EFI_UNSUPPORTED; }           // replaced by the setup session
-EFI_STATUS ReloadSetupData() { return EFI_UNSUPPORTED; }           // replaced by the setup session
 bool ReuseRemovedPage(const PageRecord&, UINTN) { return false; }  // replaced by the run-time package changes
-EFI_STATUS FinishDynamicPageUpdate() { return EFI_SUCCESS; }       // nothing pending: run-time package changes
-void ProcessHiiPackageChanges() {}                                 // replaced by the run-time package changes
-EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE,
-                                     EFI_HII_DATABASE_NOTIFY_TYPE) {
-  return EFI_SUCCESS;  // replaced by the run-time package changes
-}
-void DropHiiPackageChanges() {}  // replaced by the run-time package changes
+bool HiiChangePending() { return false; }                          // nothing queued: run-time package changes
+EFI_STATUS FindControlIndexById(UINT32, EFI_QUESTION_ID, UINT32*) { return EFI_UNSUPPORTED; }  // the special controls
+bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
+bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
+EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
+EFI_STATUS LoadPageDefaults(const ControlRecord&, UINT16) { return EFI_UNSUPPORTED; }  // the page-level defaults
 
 // POST flow (boot/).
-void ShowImageLoadDeniedMessage(EFI_STATUS) {}    // replaced by the sign-on and logo
-void ShowSecurityViolationMessage(EFI_STATUS) {}  // replaced by the sign-on and logo
-void RemoveBgrt() {}                              // replaced by the sign-on and logo
-void PollHddSecurityProtocols() {}                // replaced by the drive security
-EFI_STATUS IsControllerHealthManaged(const EFI_DEVICE_PATH_PROTOCOL*) { return EFI_UNSUPPORTED; }  // driver health
-EFI_STATUS RebuildLegacyDevOrder() { return EFI_UNSUPPORTED; }  // replaced by the legacy order
-EFI_STATUS PrepareBbsPriorities(const BootOptionRecord&, const UINT16*, UINTN) {
-  return EFI_UNSUPPORTED;
-}  // legacy order
-EFI_STATUS PrioritizeBbsEntry(const BootOptionRecord&, UINT16, bool) { return EFI_UNSUPPORTED; }  // legacy order
-EFI_STATUS LegacyBootDevicePath(ByteSpan) { return EFI_UNSUPPORTED; }                  // replaced by the legacy order
-const CHAR16* GetLegacyOptionDisplayName(const BootOptionRecord&) { return nullptr; }  // legacy order
-void DrawOemBootBitmap() {}                                // replaced by the sign-on and logo
-void LoadDefaultsForward(void*, void*) {}                  // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }  // replaced by the hot keys
-void ShowLogoAndPrompt() {}                                // replaced by the sign-on and logo
-void ShowHiResPromptImage() {}                             // replaced by the sign-on and logo
-void SelectEdidNativeMode() {}                             // replaced by the sign-on and logo
-UINT8 RegisterHddSecurityNotify() { return 0; }            // replaced by the drive security
-
-// What the text screens ask of the POST flow (textui/boot_upcalls.h).
-EFI_STATUS ReadFirmwareVolumeFile(const EFI_GUID&, void**, UINTN*, UINTN, EFI_HANDLE* handles) {
-  IgnoreStatus(LibraryServices.BootServices->FreePool(handles));  // replaced by the sign-on and logo
-  return EFI_UNSUPPORTED;
+void PollHddSecurityProtocols() {}                              // replaced by the drive security
+void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
+UINT8 RegisterHddSecurityNotify() { return 0; }                 // replaced by the drive security
+UINT8 IsPasswordControlSet(const ControlRecord&) { return 0; }  // replaced by the setup passwords
+EFI_STATUS SetHddPasswordFromControl(const ControlRecord&, const CHAR16*) {
+  return EFI_UNSUPPORTED;  // replaced by the drive security
 }
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN, UINTN, EFI_GRAPHICS_OUTPUT_BLT_PIXEL*, UINTN,
-                        UINTN) {}  // replaced by the sign-on and logo
-
-// Legacy device order (boot/legacy_order.cpp).
-EFI_STATUS SaveLegacyDevOrderFromCache(VariableCacheEntry&, void (*)()) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
-EFI_STATUS SetLegacyDevOrderEntry(const void*, UINTN*, UINTN*, UINT8**) {
-  return EFI_UNSUPPORTED;  // replaced by the legacy device order
-}
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
+void RefreshHddSecurityPage() {}  // replaced by the drive security
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
+std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
+void ShowRequestedPage() {}                                        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
 UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
-void SelectGopMode1024() {}                                                 // replaced by the graphical setup run
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
 EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void ConfirmSaveAndExit() {}                                                // replaced by the front end's exit actions
-void ConfirmExitWithoutSaving() {}                                          // replaced by the front end's exit actions
-void ConfirmResetWithoutSaving() {}                                         // replaced by the front end's exit actions
+void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
+void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
+constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
-// Graphical runtime (gui/).
-void CLayer::SetImageById(const EFI_GUID*, uint16_t) {}     // replaced by the image caches
-std::span<const uint8_t> EmbeddedFontData() { return {}; }  // replaced by the font carried in the image
-const gfx::Bitmap* LoadImageByIdCached(const EFI_GUID&, uint16_t) { return nullptr; }  // replaced by the image caches
+// Widget classes (gui/widgets/): until a class lands the factory gets null,
+// and its item is shown without a widget.
+CWidget* NewListBox(CLayer*) { return nullptr; }                  // replaced by the list box
+CWidget* NewEditBox(CLayer*) { return nullptr; }                  // replaced by the edit box
+CWidget* NewComboBox(CLayer*) { return nullptr; }                 // replaced by the combo box
+CWidget* NewDialGauge(CLayer*) { return nullptr; }                // replaced by the dial gauge
+CWidget* NewDatePicker(CLayer*) { return nullptr; }               // replaced by the date picker
+CWidget* NewTimePicker(CLayer*) { return nullptr; }               // replaced by the time picker
+CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
+CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
+CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
+CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
+CWidget* NewFlowContainer(CLayer*) { return nullptr; }            // replaced by the flow container
+CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }      // replaced by the scrolling flow container
+CWidget* NewTreeNodeContainer(CLayer*) { return nullptr; }        // replaced by the tree-node container
+CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
+
+// Graphical front end (frontend/), beyond the page requests.
+
+ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }
+constinit ItemNode* AdvancedFrameRoot = nullptr;  // replaced by the advanced mode frame
+void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                       // replaced by the favourites page
+void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
+void CaptureScreenToUsb() {}                      // replaced by the screen capture
+void OpenFanTuningKey() {}                        // replaced by the fan tuning page
+void ShowChangeReviewPage() {}  // replaced by the change review    // replaced by the advanced mode frame

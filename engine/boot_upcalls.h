@@ -25,3 +25,6 @@ UINT16 DriverDisabledMarker();
 UINT8* SetBootOrderEntry(const void* value, UINTN* offset, UINTN* size);
 UINT8* SetDriverOrderEntry(const void* value, UINTN* offset, UINTN* size);
 EFI_STATUS SetLegacyDevOrderEntry(const void* value, UINTN* offset, UINTN* size, UINT8** buffer);
+
+// Ends the POST's wait for a boot key once setup opens.
+void CancelBootWaitTimer();

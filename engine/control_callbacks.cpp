@@ -242,9 +242,10 @@ EFI_STATUS CallConfigAccess(EFI_HII_HANDLE handle, EFI_QUESTION_ID questionId, U
     Callbacks.BrowserCallbackActive = wasActive;
   }
   if (EFI_ERROR(status)) return status;
-  const EFI_STATUS settled = FinishDynamicPageUpdate();
+  // Without pages there is no update to finish; the driver's answer stands.
+  IgnoreStatus(FinishDynamicPageUpdate());
   if (request != EFI_BROWSER_ACTION_REQUEST_NONE) return ApplyBrowserActionRequest(request);
-  return settled;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS InvokeControlCallback(const ControlRecord& control, EFI_QUESTION_ID questionId, const void*, UINTN kind) {

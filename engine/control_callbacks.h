@@ -32,6 +32,12 @@ enum class CallbackValueType : UINT8 {
 // replace the cached ones; unchanged ones let an interactive control's
 // driver answer a RETRIEVE.
 EFI_STATUS CommitControlValue(const ControlRecord& control);
+
+// The position on the page of the control that asks this question.
+EFI_STATUS FindControlIndexById(UINT32 pageIndex, EFI_QUESTION_ID questionId, UINT32* index);
+// Carries out a special control of the text-mode browser; true when it was
+// one and the caller must not treat it further.
+bool HandleSpecialControl(const ControlRecord& control);
 // Keeps the control's cached value for the undo after a callback; NULL
 // only clears the copy.
 void SaveControlOldValue(const ControlRecord* control);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/firmware_services.h"
+#include "engine/forms_sources.h"
 #include "engine/hooks.h"
 #include "engine/ifr_access.h"
 #include "engine/memory.h"
@@ -62,6 +63,16 @@ void ApplyControlDefaults(const ControlRecord& control) {
       CopyCacheBytes(true, ManufacturingDefaultsCache, control.VariableIndex, offset, control.DefaultWidth, values));
   IgnoreStatus(CopyCacheBytes(true, StandardDefaultsCache, control.VariableIndex, offset, control.DefaultWidth,
                               values + control.DefaultWidth));
+}
+
+// The standard default also becomes the value of a variable that no store
+// held when its forms appeared.
+void ApplyLiveDefault(const ControlRecord& control, const NewVariables& added) {
+  const UINT32 index = control.VariableIndex;
+  if (!TakesFormDefault(control) || !added.Unstored(index)) return;
+  const UINTN offset = GetQuestionVarOffset(OpcodeOf(control));
+  auto* standard = const_cast<UINT8*>(reinterpret_cast<const UINT8*>(&control + 1)) + control.DefaultWidth;
+  IgnoreStatus(CopyCacheBytes(true, VariableCache, index, offset, control.DefaultWidth, standard));
 }
 
 void ApplyFormDefaults() {
@@ -125,6 +136,16 @@ void LoadNvarDefault(UINT32 index, const NvarStoreDescriptor& store, VariableCac
     return;
   }
   __builtin_memcpy(entry.Buffer, value.Get(), size);
+}
+
+EFI_STATUS ApplyPageControlDefaults(UINT32 pageIndex, const NewVariables& added) {
+  QuestionContextPage = pageIndex;
+  ControlRecord* control = nullptr;
+  for (UINT32 i = 0; !EFI_ERROR(FindPageControl(pageIndex, i, &control)); ++i) {
+    ApplyControlDefaults(*control);
+    ApplyLiveDefault(*control, added);
+  }
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS LoadDefaultImages() {

@@ -247,14 +247,6 @@ EFI_STATUS BuildWorkTables() {
   return EFI_SUCCESS;
 }
 
-void RecordDynamicPageCount() {
-  UINT64 count = Rebuild.DynamicPageCounter;
-  CHAR16 name[] = u"DynamicPageCount";
-  EFI_GUID guid = kDynamicPageCountGuid;
-  IgnoreStatus(EngineServices.RuntimeServices->SetVariable(name, &guid, kBootServiceAccess, sizeof(count), &count));
-  RefreshCachedVariable(IndexOf(VariableIndex::DynamicPageCount));
-}
-
 void FreeEntries() {
   for (UINTN i = 0; i < Rebuild.EntryCount; ++i) FreePoolBlock(Rebuild.Entries[i].Package);
   FreePoolBlock(Rebuild.Entries);
@@ -267,6 +259,14 @@ bool RebuildInUse() {
 }
 
 }  // namespace
+
+void RecordDynamicPageCount() {
+  UINT64 count = Rebuild.DynamicPageCounter;
+  CHAR16 name[] = u"DynamicPageCount";
+  EFI_GUID guid = kDynamicPageCountGuid;
+  IgnoreStatus(EngineServices.RuntimeServices->SetVariable(name, &guid, kBootServiceAccess, sizeof(count), &count));
+  RefreshCachedVariable(IndexOf(VariableIndex::DynamicPageCount));
+}
 
 EFI_STATUS ParseAllHiiForms() {
   if (RebuildInUse()) IgnoreStatus(ResetToStaticSetupData());

@@ -21,6 +21,8 @@ struct RebuildState {
   EFI_HANDLE NotifyHandles[3];
   UINT64 DynamicPageCounter;  // form sets parsed from the HII database
   UINT32 CacheEntries;        // entries the variable caches were grown to
+  // A run-time merge grows the caches itself, once its pages exist.
+  bool DynamicMerge;
 };
 extern constinit RebuildState Rebuild;
 
@@ -37,6 +39,9 @@ void ReadFormSetClassOpcodes(FormSetHandleRecord& entry);
 UINTN FindFormSetOfStaticPage(const FormSetRow& row, EFI_FORM_ID formId);
 // Fills Rebuild.Entries from the HII database; the root entry is last.
 EFI_STATUS CollectHiiHandles();
+
+// Writes the dynamic page counter to "DynamicPageCount" and the cache.
+void RecordDynamicPageCount();
 
 EFI_STATUS MergeFormSetTables();
 EFI_STATUS MergeVariableTables();

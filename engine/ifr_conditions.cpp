@@ -8,7 +8,6 @@ namespace {
 
 using enum IfrOpcode;
 
-constexpr UINTN kCloneOptionRoom = 28;
 constexpr UINTN kCloneTailRoom = 40;
 constexpr UINTN kEqValueOffset = offsetof(IfrEqIdVal, Value);
 constexpr UINTN kEqListFirstValueOffset = sizeof(IfrEqIdValList);

@@ -40,3 +40,6 @@ bool IsListTemplateCondition(const UINT8* condition, ByteSpan within);
 // caller frees it. NULL when the bytes lie in no package or the allocation
 // fails.
 UINT8* CloneControlIfr(UINTN extraOptions, ControlRecord& control);
+// The room of each extra option in a clone: no option written into it may
+// be longer.
+inline constexpr UINTN kCloneOptionRoom = 28;

@@ -127,6 +127,12 @@ ControlRecord* ControlAt(UINT32 offset) {
 }
 
 void ResetWorkTables() {
+  DropWorkTables();
+  ControlArea.Reset();
+  RootLinkCount = 0;
+}
+
+void DropWorkTables() {
   WorkTables.pageOffsets.Reset();
   WorkTables.rootPage.Reset();
   WorkTables.pages.Reset();
@@ -134,8 +140,6 @@ void ResetWorkTables() {
   WorkTables.variables.Reset();
   WorkTables.formSetOffsets.Reset();
   WorkTables.formSetRows.Reset();
-  ControlArea.Reset();
-  RootLinkCount = 0;
 }
 
 EFI_STATUS ShowUnrecoverableError(const CHAR16* message) {

@@ -49,6 +49,8 @@ PageRecord* PageUnderConstruction(GrowBuffer& page);
 
 // Frees every work table and the ControlArea.
 void ResetWorkTables();
+// Frees the work tables but keeps the ControlArea, which the live pages use.
+void DropWorkTables();
 
 // Shows a message that the user must see, in a box or else on the console.
 EFI_STATUS ShowUnrecoverableError(const CHAR16* message);

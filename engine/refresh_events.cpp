@@ -42,8 +42,20 @@ UINTN RefreshEventCount() { return RefreshEventTable.Used() / sizeof(RefreshEven
 
 void ReleaseRefreshEventTable() {
   for (UINTN i = 0; i < RefreshEventCount(); ++i) {
-    ScopedEvent closing(Entries()[i].event);
+    if (Entries()[i].event != nullptr) IgnoreStatus(BootServices().CloseEvent(Entries()[i].event));
     PoolPtr<ControlRecord> freeing(Entries()[i].control);
   }
   RefreshEventTable.Reset();
+}
+
+void CloseRefreshEventOf(const ControlRecord& control) {
+  for (UINTN i = 0; i < RefreshEventCount(); ++i) {
+    RefreshEventEntry& entry = Entries()[i];
+    const ControlRecord* copy = entry.control;
+    if (entry.event == nullptr || copy->HiiHandle != control.HiiHandle || copy->Condition != control.Condition ||
+        copy->Opcode != control.Opcode) {
+      continue;
+    }
+    if (!EFI_ERROR(BootServices().CloseEvent(entry.event))) entry.event = nullptr;
+  }
 }

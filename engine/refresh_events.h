@@ -12,3 +12,5 @@ struct RefreshEventEntry {
 
 EFI_STATUS RegisterRefreshEvent(const ControlRecord& control, const EFI_GUID& group);
 UINTN RefreshEventCount();
+// Closes the event of a control whose package list went away.
+void CloseRefreshEventOf(const ControlRecord& control);

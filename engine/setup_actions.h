@@ -38,6 +38,14 @@ EFI_STATUS LoadPreviousValuesAction();
 // variable cache, control by control.
 EFI_STATUS LoadDefaultsAction(const VariableCacheEntry* defaults);
 
+// The text-mode browser's actions: save after the prompt row's confirmation
+// (NULL: none), true when saved; discard and exit, whose low byte is 1 when
+// the user confirmed.
+bool SaveChangesAction(const void* promptRow);
+EFI_STATUS DiscardAndExitAction();
+// The defaults of one default store for every control of the control's page.
+EFI_STATUS LoadPageDefaults(const ControlRecord& control, UINT16 defaultStoreId);
+
 // Carries out what a driver's callback asked of the browser (submit,
 // discard, exit, reset).
 EFI_STATUS ApplyBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request);

@@ -61,7 +61,9 @@ EFI_STATUS MergeVariableTables() {
   SetupData.VariableTable = reinterpret_cast<CountedTable*>(merged);
   Rebuild.CacheEntries = std::max(cached, VariableCount());
   // Variables that the forms brought get cache entries of their own.
-  if (VariableCount() > cached && VariableCache != nullptr) return ResizeVariableCaches(0, cached);
+  if (!Rebuild.DynamicMerge && VariableCount() > cached && VariableCache != nullptr) {
+    return ResizeVariableCaches(0, cached);
+  }
   return EFI_SUCCESS;
 }
 

@@ -96,10 +96,26 @@ inline constexpr UINTN kUserDefaultsHeaderSize = 102;
 EFI_STATUS SaveUserDefaults();
 void RestoreUserDefaults();
 
-// Grows the three caches when forms appear at run time; the new variables
-// (from index `oldCount` on) are read from their stores and their value is
-// also their default. The page steps of a run-time change are not done here.
-EFI_STATUS ResizeVariableCaches(UINT64 removedHandle, UINT32 oldCount);
+// Grows the three caches when forms of the package list `handle` appear at
+// run time; the new variables (from index `oldCount` on) are read from
+// their stores and their value is also their default. The list's pages then
+// get the front end's items and give the caches their forms' defaults, and
+// a page on screen that a removal took away is opened again.
+EFI_STATUS ResizeVariableCaches(UINT64 handle, UINT32 oldCount);
+
+// The variables that a run-time change added, and which of them no store
+// held: only those take the forms' defaults as their value.
+struct NewVariables {
+  UINT32 OldCount;
+  const bool* Missing;  // one flag per new index, or NULL
+  UINT32 Count;
+  bool Unstored(UINT32 index) const {
+    return Missing != nullptr && index >= OldCount && index - OldCount < Count && Missing[index - OldCount];
+  }
+};
+// Writes the forms' defaults of a page's controls into the default caches,
+// and into the variable cache for the variables that no store held.
+EFI_STATUS ApplyPageControlDefaults(UINT32 pageIndex, const NewVariables& added);
 
 // Points the IFR readers' variable sources at the live table and cache.
 void BindVariableSources();

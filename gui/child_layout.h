@@ -62,6 +62,7 @@ class CChildLayout {
   virtual void ApplyOrder(CLayer* layer);
 
   const LayerOrderArray& Order() const { return order_; }
+  LayerOrderArray& MutableOrder() { return order_; }
 
  protected:
   virtual ~CChildLayout() = default;

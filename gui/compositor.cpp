@@ -65,6 +65,12 @@ void CCompositor::OnPaintEvent(PaintEvent event, uint32_t value) {
 
 void CCompositor::Flush() {
   if (root_layer != nullptr && frame) {
+    // What lies behind a blurring layer must be composed whole before it is
+    // blurred, so such a flush covers the screen.
+    if (dirty.count > 0 && root_layer->HasBlurBehind()) {
+      dirty.count = 1;
+      dirty.rects[0] = dirty.screen;
+    }
     dirty.Separate();
     for (int32_t i = 0; i < dirty.count; ++i) {
       const gfx::IRect area = dirty.rects[i].RoundOut().Intersect({0, 0, frame->Width(), frame->Height()});
@@ -85,7 +91,7 @@ void InvalidateLayer(CCompositor& compositor, CLayer* layer) {
   compositor.paint_pending = 1;
 }
 
-void AddDirtyRect(CCompositor& compositor, const CLayer* layer) { AddDirtyRect(compositor, layer->GetBounds()); }
+void AddDirtyRect(CCompositor& compositor, const CLayer* layer) { AddDirtyRect(compositor, layer->GetDirtyBounds()); }
 
 void AddDirtyRect(CCompositor& compositor, gfx::Rect area) {
   if (compositor.root_layer == nullptr) return;

@@ -28,6 +28,11 @@ double TicksToMilliseconds(uint64_t ticks) {
 
 int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
 
+int32_t ThumbDragY(const DragTrackerState& state, int32_t pointer_y) {
+  const int64_t travel = static_cast<int64_t>(pointer_y - state.start_y) * state.target->GetHeight();
+  return static_cast<int32_t>(state.start_target_y - travel / kThumbDragDivisor);
+}
+
 }  // namespace
 
 int32_t ClampToLimits(int32_t value, int32_t minimum, int32_t maximum) {
@@ -55,6 +60,7 @@ void CDragTracker::BeginTracking() {
   state.start_y = app.pointer_y;
   state.offset_x = state.target->GetScreenX() - state.start_x;
   state.offset_y = state.target->GetScreenY() - state.start_y;
+  state.start_target_y = state.target->GetY();
   if (state.listener_slot < 0) state.listener_slot = Register();
   state.tracking = 1;
 }
@@ -65,7 +71,8 @@ void CDragTracker::OnPointerMove(int32_t x, int32_t y, int32_t buttons) {
     const int32_t parent_x = parent != nullptr ? parent->GetScreenX() : 0;
     const int32_t parent_y = parent != nullptr ? parent->GetScreenY() : 0;
     const int32_t new_x = ClampToLimits(x + state.offset_x - parent_x, state.min_x, state.max_x);
-    const int32_t new_y = ClampToLimits(y + state.offset_y - parent_y, state.min_y, state.max_y);
+    const int32_t follow_y = state.thumb_drag != 0 ? ThumbDragY(state, y) : y + state.offset_y - parent_y;
+    const int32_t new_y = ClampToLimits(follow_y, state.min_y, state.max_y);
     LayerRef hold(state.target);
     if (MovesX(state.axis)) state.target->SetX(new_x);
     if (MovesY(state.axis)) state.target->SetY(new_y);

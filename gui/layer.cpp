@@ -88,7 +88,17 @@ void CLayer::RemoveChild(CLayer* child) {
   child->SetParent(nullptr);
   child->Release();
   // The layout may hold the child in its order; it drops it by address.
-  if (layout_ != nullptr) layout_->OnChildRemoved(this, child);
+  if (layout_ != nullptr && !laying_out_) {
+    CChildLayout* layout = layout_;
+    layout->AddRef();
+    laying_out_ = true;
+    layout->OnChildRemoved(this, child);
+    laying_out_ = false;
+    layout->Release();
+    FitToChildren();
+  } else if (layout_ != nullptr) {
+    layout_->OnChildRemoved(this, child);
+  }
 }
 
 void CLayer::RaiseChild(CLayer* child) {
@@ -126,7 +136,7 @@ void CLayer::SetAnchor(CLayer* anchor) {
   SetY(y_);
 }
 
-void CLayer::InvalidateArea() { AddDirtyRect(GetCompositor(), this); }
+void CLayer::InvalidateArea() { AddDirtyRect(GetCompositor(), GetDirtyBounds()); }
 
 void CLayer::MarkDirty() {
   NotifyEffects(LayerChange::kDirty);
@@ -157,6 +167,7 @@ void CLayer::SetX(int32_t x) {
   x_ = x;
   PropagateScreenX();
   AddSubtreeDirtyRect();
+  if (parent_ != nullptr) parent_->InvalidateFlattenedAncestors();
   NotifyEffects(LayerChange::kX);
   if (owner_ != nullptr) owner_->OnXChanged();
   if (x != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
@@ -168,6 +179,7 @@ void CLayer::SetY(int32_t y) {
   y_ = y;
   PropagateScreenY();
   AddSubtreeDirtyRect();
+  if (parent_ != nullptr) parent_->InvalidateFlattenedAncestors();
   NotifyEffects(LayerChange::kY);
   if (owner_ != nullptr) owner_->OnYChanged();
   if (y != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
@@ -184,6 +196,7 @@ void CLayer::SetWidth(int32_t width) {
   NotifyEffects(LayerChange::kWidth);
   if (owner_ != nullptr) owner_->OnWidthChanged();
   if (width != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
+  if (keep_inside) KeepInsideClipArea();
 }
 
 void CLayer::SetHeight(int32_t height) {
@@ -197,6 +210,7 @@ void CLayer::SetHeight(int32_t height) {
   NotifyEffects(LayerChange::kHeight);
   if (owner_ != nullptr) owner_->OnHeightChanged();
   if (height != old && parent_ != nullptr) parent_->OnChildGeometryChanged(this, !exclude_from_layout);
+  if (keep_inside) KeepInsideClipArea();
 }
 
 void CLayer::ApplyAlignment() {

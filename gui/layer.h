@@ -6,8 +6,10 @@
 // objects with it, and is first forgotten by every service that knew it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "gfx/bitmap.h"
@@ -98,10 +100,10 @@ class CLayer {
   // Takes a reference and lays out once; replaces an earlier layout.
   CChildLayout* SetLayout(CChildLayout* layout);
   void Relayout();
-  // The children listed in `order` come first, in that order; any child not
-  // listed follows in its earlier order. Layers that are not children are
-  // passed over.
-  void RelinkChildren(std::span<CLayer* const> order);
+  // The children listed in `order` come first, in that order, behind
+  // `leading` when it is given; any child not listed follows in its earlier
+  // order. Layers that are not children are passed over.
+  void RelinkChildren(std::span<CLayer* const> order, CLayer* leading = nullptr);
 
   // Watchers, woken through the update queue when the layer changes.
   bool AddEffect(CUpdateNode* watcher, uint64_t mask);
@@ -159,13 +161,34 @@ class CLayer {
   // Shows image `id` of the image package `pack`, or with id 0 the image
   // file named by `pack`; an unreadable source shows the placeholder.
   void SetImageById(const EFI_GUID* pack, uint16_t id);
-  // Shows `size` bytes of raw 32-bit pixels of the layer's current size,
-  // kept by the image caches under `key` (one layer a key).
-  void SetImageFromMemory(const void* pixels, UINTN size, const EFI_GUID* key);
-  // The picture drawn under the owner's paint; the layer borrows it from
-  // the caches.
-  void SetImage(const gfx::Bitmap* image);
+  void SetImagePath(const char* path);
+  // Raw 32-bit pixels of the layer's current size, cached under `key`.
+  void SetImageFromMemory(const void* pixels, size_t byte_count, const EFI_GUID& key);
   const gfx::Bitmap* GetImage() const { return image_; }
+  int32_t GetImageWidth() const { return image_width_; }
+  int32_t GetImageHeight() const { return image_height_; }
+  // Turning, scaling and the effects of composition.
+  int32_t GetRotation() const { return rotation_; }
+  void SetRotation(int32_t degrees);
+  void SetRotationPivot(int32_t x, int32_t y);
+  void SetOutset(bool enabled, int32_t size);
+  float GetScale() const { return scale_; }
+  void SetScale(float scale);
+  void SetColorMatrix(const std::array<float, 20>& matrix) { color_matrix_ = matrix; }
+  bool GetFlattenChildren() const { return flatten_children_; }
+  void SetFlattenChildren(bool flatten);
+  void InvalidateFlattenedImage() { flattened_valid_ = false; }
+  // The screen area that a change of the layer touches: its bounds, grown by
+  // the outset and joined with the turned extent.
+  gfx::Rect GetDirtyBounds() const;
+  // Moves the layer back inside its nearest clipping ancestor (or the root);
+  // the left and top edges win when it is larger.
+  void KeepInsideClipArea();
+  CLayer* FindClippingAncestor();
+  // True when this layer or a visible layer below it blurs what lies behind.
+  bool HasBlurBehind() const;
+  // The store's pixels for a caller that draws them itself.
+  gfx::Bitmap* LockPixels();
   bool GetImageVisible() const { return image_visible_; }
   // The image is drawn, stretched over the layer, only while this is set.
   void SetImageVisible(bool visible);
@@ -185,6 +208,9 @@ class CLayer {
   bool auto_height = false;
   bool tracks_selection = false;
   int32_t text_blur_style = 0;  // read by text elements: a gfx::BlurStyle
+  bool keep_inside = false;
+  bool use_color_matrix = false;
+  bool blur_behind = false;  // the frame behind the layer is blurred first
   // Which passes a widget's frame paints: outline, border, fill.
   bool draw_outline = false;
   bool draw_border = false;
@@ -210,6 +236,11 @@ class CLayer {
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
   void RunLayout(CLayer* from);
+  void ShowImage(const gfx::Bitmap* image);
+  void InvalidateFlattenedAncestors();
+  void FlattenToImage();
+  void ComposeFlattened(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
+  void PaintImage(gfx::Canvas& canvas) const;
   void ReleaseEffects();
 
   CLayer* parent_ = nullptr;
@@ -235,8 +266,20 @@ class CLayer {
   Alignment vertical_alignment_ = Alignment::kFree;
   bool visible_ = true;
   bool image_visible_ = false;
+  const gfx::Bitmap* image_ = nullptr;  // the caches' own
+  int32_t image_width_ = 0;
+  int32_t image_height_ = 0;
+  int32_t rotation_ = 0;
+  int32_t pivot_x_ = 0;
+  int32_t pivot_y_ = 0;
+  bool outset_enabled_ = false;
+  int32_t outset_size_ = 0;
+  float scale_ = 1.0F;
+  std::array<float, 20> color_matrix_{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+  bool flatten_children_ = false;
+  bool flattened_valid_ = false;
+  std::optional<gfx::Bitmap> flattened_;
   CLayer* anchor_ = nullptr;
-  const gfx::Bitmap* image_ = nullptr;
   CChildLayout* layout_ = nullptr;  // counted
   bool laying_out_ = false;
   bool relinked_ = false;  // only inside RelinkChildren
@@ -263,6 +306,9 @@ class LayerRef {
  private:
   CLayer* layer_;
 };
+
+// Blurs the pixels of `area` in place with a window of 2 x radius + 1.
+void BoxBlurArea(gfx::Bitmap& bitmap, const gfx::IRect& area, int32_t radius);
 
 // Called by a dying layer: every service drops its pointers to it.
 void ForgetDyingLayer(CLayer* layer);

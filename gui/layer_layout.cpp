@@ -58,19 +58,21 @@ CChildLayout* CLayer::SetLayout(CChildLayout* layout) {
   return layout_;
 }
 
-void CLayer::RelinkChildren(std::span<CLayer* const> order) {
+void CLayer::RelinkChildren(std::span<CLayer* const> order, CLayer* leading) {
   // The old list is taken apart as the listed children leave it; what is
   // left of it follows them.
   CLayer* rest = first_child_;
   first_child_ = last_child_ = nullptr;
-  for (CLayer* entry : order) {
-    if (entry == nullptr || entry->parent_ != this || entry->relinked_) continue;
+  const auto relink = [&](CLayer* entry) {
+    if (entry == nullptr || entry->parent_ != this || entry->relinked_) return;
     if (entry == rest) rest = rest->next_;
     if (entry->prev_ != nullptr) entry->prev_->next_ = entry->next_;
     if (entry->next_ != nullptr) entry->next_->prev_ = entry->prev_;
     LinkLast(entry);
     entry->relinked_ = true;
-  }
+  };
+  relink(leading);
+  for (CLayer* entry : order) relink(entry);
   while (rest != nullptr) {
     CLayer* next = rest->next_;
     LinkLast(rest);

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int32_t kOpaqueAlpha = 255;
+constexpr int32_t kBlurBehindRadius = 10;
 
 }  // namespace
 
@@ -46,31 +47,43 @@ void CLayer::PaintStore() {
     if (!keep_contents) store_->bitmap.Erase();
     gfx::Canvas& canvas = store_->canvas;
     canvas.Save(gfx::Canvas::kSaveAll);
+    if (scale_ != 1.0F) canvas.Scale(scale_, scale_);
     if (background_ != 0) {
       gfx::Paint fill;
       fill.color = background_;
       canvas.DrawPaint(fill);
     }
-    if (image_visible_ && image_ != nullptr) {
-      canvas.DrawBitmapRect(*image_, nullptr, gfx::Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
-    }
+    PaintImage(canvas);
     if (owner_ != nullptr) owner_->Paint(canvas);
     canvas.Restore();
   }
   InvalidateArea();
   dirty_ = false;
+  InvalidateFlattenedAncestors();
 }
 
 void CLayer::Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha) {
   if (!visible_) return;
   const int32_t alpha = parent_alpha * alpha_ / kOpaqueAlpha;
+  if (blur_behind) {
+    gfx::Rect behind = GetBounds();
+    if (behind.IntersectWith(clip)) BoxBlurArea(canvas.Target(), behind.RoundOut(), kBlurBehindRadius);
+  }
   canvas.Save(gfx::Canvas::kSaveAll);
   gfx::Rect area = clip;
   const bool inside = !clip_children || area.IntersectWith(GetBounds());
   if (inside) {
     if (clip_children) canvas.ClipRect(area);
-    if (store_ != nullptr) ComposeStore(canvas, area, alpha);
-    for (CLayer* child = first_child_; child != nullptr; child = child->next_) child->Compose(canvas, area, alpha);
+    if (rotation_ != 0) {
+      canvas.Rotate(static_cast<float>(rotation_), static_cast<float>(screen_x_ + pivot_x_),
+                    static_cast<float>(screen_y_ + pivot_y_));
+    }
+    if (flatten_children_) {
+      ComposeFlattened(canvas, area, alpha);
+    } else {
+      if (store_ != nullptr) ComposeStore(canvas, area, alpha);
+      for (CLayer* child = first_child_; child != nullptr; child = child->next_) child->Compose(canvas, area, alpha);
+    }
   }
   canvas.Restore();
 }
@@ -83,11 +96,12 @@ void CLayer::ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t al
                          source.bottom - screen_y_};
   const gfx::Rect destination{static_cast<float>(source.left), static_cast<float>(source.top),
                               static_cast<float>(source.right), static_cast<float>(source.bottom)};
-  if (alpha == kOpaqueAlpha) {
+  if (alpha == kOpaqueAlpha && !use_color_matrix) {
     canvas.DrawBitmapRect(store_->bitmap, &local, destination);
     return;
   }
   gfx::Paint fade;
   fade.color = static_cast<uint32_t>(alpha) << 24;
+  if (use_color_matrix) fade.color_filter.emplace(color_matrix_);
   canvas.DrawBitmapRect(store_->bitmap, &local, destination, &fade);
 }

@@ -10,7 +10,10 @@ namespace gfx {
 class Canvas;
 }
 class CLayer;
-struct ClassIdentityCell {};
+// A class's identity is the address of its cell, which names the class.
+struct ClassIdentityCell {
+  const char* name;
+};
 
 class CObject {
  public:

@@ -14,9 +14,10 @@
 class CLayer;
 
 enum class TrackAxis : int32_t { kX = 0, kY = 1, kBoth = 2 };
-inline constexpr int32_t kNoLimit = -1;
+// A value of its own, so that every real limit, -1 included, can be stored.
+inline constexpr int32_t kNoLimit = INT32_MIN;
 
-// Raises to the minimum, then lowers to the maximum; -1 never limits.
+// Raises to the minimum, then lowers to the maximum; kNoLimit never limits.
 int32_t ClampToLimits(int32_t value, int32_t minimum, int32_t maximum);
 
 class CPointerTracker {
@@ -44,8 +45,14 @@ class CTrackerListener : public CPointerListener {
 
 inline constexpr int kVelocitySamples = 5;
 
+// While a scroll bar's thumb is dragged the target moves against the
+// pointer, by its height / kThumbDragDivisor for each pixel of travel.
+inline constexpr int32_t kThumbDragDivisor = 456;
+
 struct DragTrackerState {
   uint8_t tracking = 0;
+  uint8_t thumb_drag = 0;
+  int32_t start_target_y = 0;
   CLayer* target = nullptr;
   TrackAxis axis = TrackAxis::kBoth;
   int32_t min_x = kNoLimit;

@@ -58,6 +58,14 @@ int64_t AddCallbackTimer(CTimerService& service, CTimerCallback* callback, int32
   return -1;
 }
 
+void StopCallbackTimer(int64_t id, const CTimerCallback* callback) {
+  if (id <= 0 || (static_cast<uint64_t>(id) & kCallbackTimerIdBit) == 0) return;
+  const uint64_t index = static_cast<uint64_t>(id) & ~uint64_t{kCallbackTimerIdBit};
+  if (index < Service.callback_timers.size() && Service.callback_timers[index].callback == callback) {
+    Service.callback_timers[index].active = 0;
+  }
+}
+
 void CTimerService::Forget(const CLayer* layer) {
   for (LayerTimerEntry& entry : layer_timers) {
     if (entry.layer == layer) entry = {};

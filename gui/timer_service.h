@@ -52,6 +52,9 @@ CTimerService& GetTimerService();
 // The handle of the timer, or -1 when all are active. Periods are in ticks.
 int32_t AddLayerTimer(CTimerService& service, CLayer* layer, int32_t period, int32_t id);
 int64_t AddCallbackTimer(CTimerService& service, CTimerCallback* callback, int32_t period);
+// Stops the callback timer `id` when it still serves `callback`; it leaves
+// the service's registration alone, so owners may call it as they die.
+void StopCallbackTimer(int64_t id, const CTimerCallback* callback);
 // Ends a session: the service leaves its application slot and stops all.
 void ReleaseTimerService();
 // Stops a dying layer's timers (no registration).

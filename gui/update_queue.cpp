@@ -31,10 +31,19 @@ void MarkUpdatePending(CUpdateNode* node) {
 void ProcessUpdateQueue(CUpdateQueue& queue) {
   while (queue.pending != 0) {
     queue.pending = 0;
-    for (CUpdateNode* node = queue.head; node != nullptr; node = node->next) {
-      if (node->pending == 0) continue;
+    // A node is held while it runs: its work may destroy the layer that
+    // owns it, and its link is read only afterwards.
+    for (CUpdateNode* node = queue.head; node != nullptr;) {
+      if (node->pending == 0) {
+        node = node->next;
+        continue;
+      }
       node->pending = 0;
+      node->AddRef();
       node->OnDeferredUpdate();
+      CUpdateNode* next = node->next;
+      node->Release();
+      node = next;
     }
   }
 }

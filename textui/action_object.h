@@ -17,10 +17,14 @@ struct ActionMethods {
   EFI_STATUS (*ClearAction)(ActionObject* object);
 };
 
-struct MouseAction {
+// A click of the pointer on a cell; the click map turns its kind into a
+// control action.
+struct ClickRecord {
   UINT32 Row;
   UINT32 Column;
+  UINT32 Kind;
 };
+using MouseAction = ClickRecord;
 
 struct ActionObject {
   const ActionMethods* Methods;

@@ -25,6 +25,8 @@ enum class ControlActionCode : UINT32 {
   KeyM = 17,
   Home = 18,
   End = 19,
-  PointerDismiss = 20,  // from the click map only
+  PointerDismiss = 20,  // 20 to 22 from the click map only
+  PointerDrag = 21,
+  PointerRelease = 22,
   Space = 24,
 };

@@ -4,6 +4,12 @@
 
 #include "platform/uefi/base.h"
 
+struct MessageBoxPrompt;
+// Shows the box until a button is chosen: the button's index in the low
+// byte, or 255 when the box could not be made.
+inline constexpr UINT8 kMessageBoxFailed = 255;
+UINT8 ShowModalMessageBox(const MessageBoxPrompt& prompt, UINT8 boxType);
+
 // The stored form of a setup password, encoded in place: the first
 // byteLength / 2 characters.
 void EncodePassword(CHAR16* password, UINTN byteLength);

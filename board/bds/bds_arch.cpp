@@ -20,6 +20,7 @@ void DisableWatchdog() { IgnoreStatus(BootServices().SetWatchdogTimer(0, 0, 0, n
 void EFIAPI BdsEntry(EFI_BDS_ARCH_PROTOCOL*) {
   DebugPortLine("board: bds entry");
   WritePlatformLanguages();
+  WriteFirstBootValues();
   DisableWatchdog();
   ConnectPlatform();
   WriteConsoleVariables();

@@ -6,6 +6,9 @@
 
 // "PlatformLangCodes" with the nine languages; "PlatformLang" unless set.
 void WritePlatformLanguages();
+// The boot timeout, the password record with the scaled logo, and the board
+// item flags, where they are missing.
+void WriteFirstBootValues();
 // PCI root bridges without recursion, then the ACPI group, End of DXE, the
 // SMM lock, then every handle recursively.
 void ConnectPlatform();

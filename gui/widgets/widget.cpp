@@ -35,6 +35,8 @@ CWidget::~CWidget() {
   FreeBindingRecord(binding_, binding_kind_);
 }
 
+constinit std::span<const uint8_t> LentCommitValue;
+
 bool CWidget::Reports() {
   return callback_ != nullptr && context_ != nullptr && context_ != NoDescriptor() && GetLayer()->focusable;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "gui/animation.h"
 #include "gui/widgets/style_properties.h"
@@ -24,15 +25,21 @@ inline ItemDescriptor* NoDescriptor() { return reinterpret_cast<ItemDescriptor*>
 
 enum class WidgetNotifyCode : int32_t {
   kActivated = 9,
+  kPageTick = 23,
   kFocusEntered = 26,
   kFocusLeft = 27,
   kPointerEntered = 28,
   kPointerLeft = 29,
+  kSubPageFocus = 30,
   kTextLabelClicked = 32,
 };
 
 // The one argument of a notification: empty for a plain activation.
 using WidgetCallbackArgument = std::optional<int32_t>;
+// A committed value that does not fit the argument (a text, a 64-bit
+// number, a date or time): the reporting widget lends its bytes here for the
+// length of its notification, which then carries no argument.
+extern constinit std::span<const uint8_t> LentCommitValue;
 using WidgetCallback = void (*)(ItemDescriptor* context, WidgetNotifyCode code, WidgetCallbackArgument argument);
 
 enum class WidgetMessage : uint32_t {
@@ -43,6 +50,8 @@ enum class WidgetMessage : uint32_t {
   kDown = 0x9009,
   kRevealFocus = 0x900C,
   kTab = 0x900D,
+  kCollapse = 0x900E,
+  kExpand = 0x900F,
   kPageUp = 0x9010,
   kPageDown = 0x9011,
   kHome = 0x9012,
@@ -51,6 +60,7 @@ enum class WidgetMessage : uint32_t {
   kChildFocusOut = 0x10002,
   kChildHover = 0x10003,
   kChildLeave = 0x10004,
+  kPopupClosed = 0x10009,
 };
 
 enum class WidgetState : int32_t { kNormal = 0, kDisabled = 1, kHidden = 2 };

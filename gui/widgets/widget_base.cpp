@@ -3,6 +3,13 @@
 #include "gfx/canvas.h"
 #include "gui/layer.h"
 
+namespace {
+
+// The glow reaches from the frame to this far inside the layer's edge.
+constexpr int32_t kGlowInsetGap = 2;
+
+}  // namespace
+
 CWidgetBase::CWidgetBase(CLayer* parent) {
   auto* own = new CLayer(parent);
   own->SetOwner(this);
@@ -14,7 +21,7 @@ CWidgetBase::CWidgetBase(CLayer* parent) {
   content_->SetX(content_offset_x);
   content_->SetY(content_offset_y);
   own->needs_repaint = true;
-  // The parent's layout learns of the child once the base is whole.
+  // Last, so that the parent's layout sees a finished widget.
   if (parent != nullptr) parent->NotifyChildAdded(own);
 }
 
@@ -22,27 +29,38 @@ CWidgetBase::CWidgetBase(CLayer* parent) {
 // slot in their own destructors.
 CWidgetBase::~CWidgetBase() = default;
 
+// Glow, border, then the fill over the border's inner half; a radius of 0
+// draws plain rectangles.
 void CWidgetBase::Paint(gfx::Canvas& canvas) {
   const CLayer* layer = GetLayer();
   const gfx::Rect frame{static_cast<float>(inset), static_cast<float>(inset),
                         static_cast<float>(layer->GetWidth() - inset), static_cast<float>(layer->GetHeight() - inset)};
   const auto radius = static_cast<float>(corner_radius);
+  const auto draw = [&](const gfx::Paint& paint) {
+    if (corner_radius > 0) {
+      canvas.DrawRoundRect(frame, radius, radius, paint);
+    } else {
+      canvas.DrawRect(frame, paint);
+    }
+  };
   gfx::Paint paint;
   paint.antialias = true;
   if (layer->draw_outline) {
-    paint.style = gfx::Paint::Style::kStroke;
-    paint.color = outline_color;
-    canvas.DrawRoundRect(frame, radius, radius, paint);
+    gfx::Paint glow = paint;
+    glow.SetBlur(static_cast<float>(inset - kGlowInsetGap), gfx::BlurStyle::kOuter);
+    glow.color = outline_color;
+    draw(glow);
   }
   if (layer->draw_border) {
     paint.style = gfx::Paint::Style::kStroke;
+    paint.stroke_width = 1;
     paint.color = border_color;
-    canvas.DrawRoundRect(frame, radius, radius, paint);
+    draw(paint);
   }
   if (layer->draw_fill) {
     paint.style = gfx::Paint::Style::kFill;
     paint.color = fill_color;
-    canvas.DrawRoundRect(frame, radius, radius, paint);
+    draw(paint);
   }
 }
 

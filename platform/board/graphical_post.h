@@ -11,20 +11,6 @@
 inline constexpr EFI_GUID GRAPHICAL_POST_PROTOCOL_GUID = {
     0x113FD31A, 0xBE8B, 0x418B, {0xB0, 0x34, 0x7E, 0xAF, 0xE5, 0xC6, 0x0C, 0x99}};
 
-// What the driver shares with it, by id.
-enum class GraphicalPostData : UINTN {
-  EngineHiiHandle = 0,
-  LanguageList = 3,  // the records and the count
-  GraphicsOutput = 4,
-  PostStatus = 5,
-  QuietBoot = 6,
-  LogoAreaOverride = 7,
-  BootDisabledMarker = 8,
-  DriverDisabledMarker = 9,
-  BgrtTable = 12,
-  BgrtTableKey = 13,
-};
-
 struct GRAPHICAL_POST_PROTOCOL {
   EFI_STATUS(EFIAPI* ShowMessageBox)(const CHAR16* title, const CHAR16* text, UINT8 boxType, UINT8* choice);
   EFI_STATUS(EFIAPI* InitProgressBar)(UINT64 x, UINT64 y, UINT64 width, UINT64 height, UINT64 steps);
@@ -47,7 +33,7 @@ struct GRAPHICAL_POST_PROTOCOL {
   EFI_STATUS(EFIAPI* ShowPasswordMessage)(UINTN width, EFI_STRING_ID message, UINTN column, UINTN row, BOOLEAN wait);
   EFI_STATUS(EFIAPI* Initialize)(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
   EFI_STATUS(EFIAPI* Reserved13)();
-  EFI_STATUS(EFIAPI* SetGraphicalPostData)(GraphicalPostData id, BOOLEAN present, void* address, void* secondAddress);
+  EFI_STATUS(EFIAPI* SetSharedData)(UINTN id, BOOLEAN present, void* address, void* sameAddress);
   UINT8(EFIAPI* CheckPassword)(UINTN mode, UINTN* attempts, UINTN reserved);
 };
 static_assert(sizeof(GRAPHICAL_POST_PROTOCOL) == 16 * sizeof(void*));

@@ -20,3 +20,6 @@ inline namespace __1 {
 [[noreturn]] void __libcpp_verbose_abort(const char* format, ...) { HaltWithMessage(format); }
 }  // namespace __1
 }  // namespace std
+
+// A pure virtual function called through a half-built or dying object.
+extern "C" [[noreturn]] void __cxa_pure_virtual() { HaltWithMessage("pure virtual call"); }

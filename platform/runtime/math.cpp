@@ -18,6 +18,8 @@ double Truncate(double x) {
 
 extern "C" {
 
+double trunc(double x) { return Truncate(x); }
+
 double floor(double x) {
   const double t = Truncate(x);
   return t > x ? t - 1.0 : t;
@@ -35,6 +37,8 @@ double fabs(double x) { return x < 0 ? -x : x; }
 long long llround(double x) { return static_cast<long long>(x < 0 ? ceil(x - 0.5) : floor(x + 0.5)); }
 
 long lround(double x) { return static_cast<long>(llround(x)); }
+
+long lroundf(float x) { return lround(x); }
 
 float floorf(float x) { return static_cast<float>(floor(x)); }
 float ceilf(float x) { return static_cast<float>(ceil(x)); }

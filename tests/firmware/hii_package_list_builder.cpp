@@ -1,7 +1,7 @@
 #include "tests/firmware/hii_package_list_builder.h"
 
 HiiPackageListBuilder& HiiPackageListBuilder::Strings(std::string_view language,
-                                                      std::initializer_list<HiiStringEntry> entries,
+                                                      std::span<const HiiStringEntry> entries,
                                                       EFI_STRING_ID languageName) {
   HiiStringTable table{std::string(language), languageName, {}};
   for (const HiiStringEntry& entry : entries) table.strings[entry.id] = std::u16string(entry.text);

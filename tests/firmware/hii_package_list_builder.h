@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,12 @@ class HiiPackageListBuilder {
  public:
   explicit HiiPackageListBuilder(const EFI_GUID& guid) : guid_(guid) {}
 
-  HiiPackageListBuilder& Strings(std::string_view language, std::initializer_list<HiiStringEntry> entries,
+  HiiPackageListBuilder& Strings(std::string_view language, std::span<const HiiStringEntry> entries,
                                  EFI_STRING_ID languageName = 0);
+  HiiPackageListBuilder& Strings(std::string_view language, std::initializer_list<HiiStringEntry> entries,
+                                 EFI_STRING_ID languageName = 0) {
+    return Strings(language, std::span(entries.begin(), entries.size()), languageName);
+  }
   // `ifr` is the opcode stream; the package header is added here.
   HiiPackageListBuilder& Forms(ByteSpan ifr) { return Package(EFI_HII_PACKAGE_FORMS, ifr); }
   HiiPackageListBuilder& Package(UINT8 type, ByteSpan body);

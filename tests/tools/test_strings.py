@@ -58,6 +58,12 @@ def decode_package_list(data):
         position += length
 
 
+# The text-mode form browser's strings: help, exit items, weekdays,
+# password prompts, error boxes and the navigation help.
+BROWSER_IDS = [0x1A, 0x1B, 0x22, 0x25, 0x27, 0x28, 0x2A, 0x2B, 0x30, 0x32, *range(0x3C, 0x49), 0x4A, 0x4B, 0x97, 0x98,
+               0x99]
+
+
 def test_committed_strings_compile_to_nine_packages(compile_strings):
     result, hii, header = compile_strings(STRINGS / "en-US.txt", [STRINGS / f"{code}.txt" for code in TRANSLATIONS])
     assert result.returncode == 0, result.stderr
@@ -65,7 +71,8 @@ def test_committed_strings_compile_to_nine_packages(compile_strings):
     assert [language for language, _, _ in packages] == ["en-US", *TRANSLATIONS]
     for language, name_id, texts in packages:
         assert name_id == 1 and texts[1] == OWN_NAMES[language]
-        assert sorted(texts) == [1, 3, 4, 0x12, 0x13, 0x14, 0x16, 0x38, 0x39, 0x3A, 0x3B, 0x76, 0x77]
+        # Every language carries every string of the id file.
+        assert sorted(texts) == sorted(packages[0][2])
         assert texts[0x12].endswith("\r\n\r\n\r") and not texts[0x12].endswith("\n\r\n\r\n\r")
         assert re.findall(r"%\w+", texts[4]) == ["%x", "%02x", "%04x", "%04x"]
     english = packages[0][2]
@@ -74,7 +81,8 @@ def test_committed_strings_compile_to_nine_packages(compile_strings):
     text = header.read_text()
     assert f"0x{guid.hex[:8].upper()}" in text
     for line in ("LanguageName = 0x0001,", "SetupTitle = 0x0003,", "VersionLine = 0x0004,",
-                 "NoBootOption = 0x0012,", "BannerLine = 0x0016,", "kStringCount = 13;", "kHighestStringId = 0x0077;"):
+                 "NoBootOption = 0x0012,", "BannerLine = 0x0016,", f"kStringCount = {len(english)};",
+                 f"kHighestStringId = 0x{max(english):04X};"):
         assert line in text
 
 

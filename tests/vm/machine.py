@@ -39,12 +39,14 @@ class Machine:
         self.process = None
         self.qmp = None
         self.started_at = None
+        # More devices for a scenario, as emulator arguments.
+        self.extra_args = []
 
     def start(self):
         self.debug_log.write_bytes(b"")
         self.serial_log.write_bytes(b"")
         args = machine_arguments(self.code, self.vars, self.drive, self.debug_log, self.qmp_path,
-                                 serial_log=self.serial_log)
+                                 serial_log=self.serial_log) + self.extra_args
         self.started_at = time.monotonic()
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=open(self.folder / "qemu.err", "wb"))

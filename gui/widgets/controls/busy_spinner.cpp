@@ -1,7 +1,7 @@
 #include "gui/widgets/controls/busy_spinner.h"
 
 #include "gfx/canvas.h"
-#include "gui/image_cache.h"
+#include "gui/files/image_cache.h"
 #include "gui/layer.h"
 
 namespace {
@@ -89,7 +89,8 @@ uint16_t CBusySpinner::ImageId() const {
 void CBusySpinner::Paint(gfx::Canvas& canvas) {
   CWidgetBase::Paint(canvas);
   const CLayer* layer = GetLayer();
-  const gfx::Bitmap* picture = LoadImageByIdCached(images[static_cast<size_t>(StateSlot::kNormal)].pack, ImageId());
+  const gfx::Bitmap* picture =
+      LoadImageByIdCached(GetPlaceholderImage(), images[static_cast<size_t>(StateSlot::kNormal)].pack, ImageId());
   if (picture == nullptr) return;
   gfx::Paint paint;
   paint.antialias = true;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gfx/canvas.h"
-#include "gui/image_cache.h"
+#include "gui/files/image_cache.h"
 #include "gui/layer.h"
 #include "gui/timer_service.h"
 #include "gui/widgets/controls/control_properties.h"
@@ -103,8 +103,8 @@ void CCurvePreview::PaintSampleGraph(gfx::Canvas& canvas) {
   area.LineTo(At(static_cast<int32_t>(sample_count_ - 1), h));
   area.LineTo(At(0, h));
   area.Close();
-  if (const gfx::Bitmap* fill =
-          LoadImageByIdCached(images[static_cast<int>(StateSlot::kNormal)].pack, kGraphFillImage)) {
+  if (const gfx::Bitmap* fill = LoadImageByIdCached(
+          GetPlaceholderImage(), images[static_cast<int>(StateSlot::kNormal)].pack, kGraphFillImage)) {
     canvas.Save(gfx::Canvas::kSaveAll);
     canvas.ClipPath(area);
     canvas.DrawBitmapRect(*fill, nullptr, gfx::Rect{0, 0, static_cast<float>(w), static_cast<float>(h)});

@@ -124,5 +124,5 @@ void CDriverScreenView::ShowPicture(bool capture, const void* pixels, UINTN size
   }
   if (pixels == nullptr) return;
   picture_->SetImageVisible(true);
-  picture_->SetImageFromMemory(pixels, size, &OVERLAY_DRIVER_PROTOCOL_GUID);
+  picture_->SetImageFromMemory(pixels, size, OVERLAY_DRIVER_PROTOCOL_GUID);
 }

@@ -18,12 +18,14 @@
 extern "C" {
 #endif
 
+double trunc(double x);
 double floor(double x);
 double ceil(double x);
 double sqrt(double x);
 double fabs(double x);
 long lround(double x);
 long long llround(double x);
+long lroundf(float x);
 float floorf(float x);
 float ceilf(float x);
 float sqrtf(float x);

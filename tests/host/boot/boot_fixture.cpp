@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "boot/bbs_table.h"
 #include "engine/engine.h"
 #include "engine/variables.h"
 #include "platform/uefi/unicode_collation.h"
@@ -50,6 +51,7 @@ BootTest::BootTest() {
   EngineServices = LibraryServices;
   HiiProtocols = {};             // located again on this test's firmware
   StatusCodeProtocol = nullptr;  // the last test's firmware has gone: locate this one's
+  LegacyBios = nullptr;
   EFI_HANDLE handle = nullptr;
   IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_UNICODE_COLLATION2_PROTOCOL_GUID, &collation));
 }

@@ -20,6 +20,7 @@
 #include "platform/uefi/pci_io.h"
 #include "tests/firmware/hii_package_list_builder.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/graphical_post.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class PostServicesTest : public BootTest {
     PostFlow = {};
     PostBootFlowCode = 0;
     ResetSetupEntryState();
+    GraphicalPost = nullptr;
   }
   void TearDown() override {
     CloseEventAndClear(&PostFlow.PostKeyPollTimer);
@@ -146,9 +148,9 @@ TEST_F(PostServicesTest, ProfilePageWithoutUsbDriveSaysSoAndFails) {
 // The graphical POST, recording the shared ids in the order they came.
 std::vector<UINT64> sharedIds;
 bool initialised = false;
-EFI_STATUS EFIAPI RecordShared(GraphicalPostData id, BOOLEAN, void*, void*) {
-  sharedIds.push_back(static_cast<UINT64>(id));
-  return id == GraphicalPostData::BgrtTableKey ? EFI_WARN_WRITE_FAILURE : EFI_SUCCESS;
+EFI_STATUS EFIAPI RecordShared(UINTN id, BOOLEAN, void*, void*) {
+  sharedIds.push_back(id);
+  return id == 13 ? EFI_WARN_WRITE_FAILURE : EFI_SUCCESS;
 }
 EFI_STATUS EFIAPI RecordInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   initialised = true;
@@ -158,7 +160,7 @@ EFI_STATUS EFIAPI RecordInitialise(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
 TEST_F(PostServicesTest, GraphicalPostGetsTheSharedStateInIdOrder) {
   EXPECT_EQ(ShareDataWithGraphicalPost(), EFI_NOT_FOUND);
   GRAPHICAL_POST_PROTOCOL post{};
-  post.SetGraphicalPostData = RecordShared;
+  post.SetSharedData = RecordShared;
   post.Initialize = RecordInitialise;
   EFI_HANDLE handle = nullptr;
   ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&handle, &GRAPHICAL_POST_PROTOCOL_GUID, &post), EFI_SUCCESS);
@@ -167,6 +169,8 @@ TEST_F(PostServicesTest, GraphicalPostGetsTheSharedStateInIdOrder) {
   EXPECT_EQ(ShareDataWithGraphicalPost(), EFI_WARN_WRITE_FAILURE) << "the last hand-over's answer";
   EXPECT_EQ(sharedIds, (std::vector<UINT64>{0, 3, 4, 5, 6, 7, 8, 9, 12, 13}));
   EXPECT_TRUE(initialised);
+  EXPECT_EQ(GraphicalPostToForwardTo(), &post) << "the text screens forward to what was found";
+  GraphicalPost = nullptr;
 }
 
 TEST_F(PostServicesTest, SetupEntryRunsOncePerBoot) {

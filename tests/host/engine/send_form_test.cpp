@@ -50,8 +50,9 @@ TEST_F(SendFormTest, ASessionRunsAtApplicationLevelAndLeavesPostAsItFoundIt) {
   PostFlow.EnterSetup = 1;
   EFI_STATUS status = EFI_SUCCESS;
   EXPECT_EQ(LevelAfter({strings, other}, &status), TPL_APPLICATION);
-  // The graphical session is what answers; the front end is not here.
-  EXPECT_EQ(status, EFI_UNSUPPORTED);
+  // The graphical session is what answers: without the board's pointer it
+  // does not start.
+  EXPECT_EQ(status, EFI_NOT_FOUND);
   EXPECT_EQ(PostFlow.EnterSetup, 1);
   EXPECT_EQ(PostFlow.SetupSessionActive, 0);
   EXPECT_TRUE(ParseSettings.sendFormHandles.empty());

@@ -192,12 +192,14 @@ TEST_F(TextElementTest, LinesOfALoweredBoxAreKept) {
   EXPECT_EQ(state.line_ends[0], 3U) << "a line's end leaves out its line feed";
 }
 
-TEST_F(TextElementTest, EmptyTableFallsBackWithoutCrashing) {
+TEST_F(TextElementTest, AnEmptyTableDrawsInTheEmbeddedFont) {
   TypefaceTable = {};
-  CTextElement* element = Make(0, 0, 100, 30);
-  element->SetText(u"x");
-  Pass();
+  ASSERT_NE(EmbeddedTypeface(), nullptr);
   EXPECT_EQ(SelectTypeface(nullptr), EmbeddedTypeface());
+  CTextElement* element = Make(0, 0, 200, 40);
+  element->SetText(u"Приоритет 起動");
+  Pass();
+  EXPECT_NE(InkRows(0, 0, 200, 40).first, -1);
 }
 
 TEST_F(TextElementTest, CaretOfAnEmptyTextStandsOnTheFirstBaseline) {

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "gui/compositor.h"
-#include "gui/memory_images.h"
+#include "gui/files/image_cache.h"
 #include "gui/widgets/controls/driver_screen_view.h"
 #include "gui/widgets/controls/pointer_overlay.h"
 #include "platform/services.h"
@@ -85,7 +85,7 @@ struct FakeBoardPointer {
       return EFI_SUCCESS;
     };
     protocol.GetButtons = [](PLATFORM_POINTER_PROTOCOL*, UINT32* code) {
-      *code = static_cast<UINT32>(PointerButtonCode::kLeft);
+      *code = static_cast<UINT32>(PointerButtonCode::kLeftHeld);
       return EFI_SUCCESS;
     };
   }
@@ -105,7 +105,7 @@ class OverlayTest : public ControlsTest {
     PointerOverlayState& overlay = GetPointerOverlay();
     if (overlay.view_layer != nullptr) root->RemoveChild(overlay.view_layer);
     overlay = PointerOverlayState{};
-    ReleaseMemoryImages();
+    ReleaseImageCaches();
     ControlsTest::TearDown();
   }
   void Install() {
@@ -219,7 +219,7 @@ TEST_F(OverlayTest, ThePointerCopyAnswersOnlyInsideTheArea) {
   EXPECT_EQ(y, 230);
   EXPECT_EQ(third, 7);
   EXPECT_EQ(copy.GetButtons(&copy, &buttons), EFI_SUCCESS);
-  EXPECT_EQ(buttons, static_cast<UINT32>(PointerButtonCode::kLeft));
+  EXPECT_EQ(buttons, static_cast<UINT32>(PointerButtonCode::kLeftHeld));
   board.x = 300;
   EXPECT_EQ(copy.GetPosition(&copy, &x, &y, &third), EFI_NOT_READY);
   EXPECT_EQ(x, 0);

@@ -1,0 +1,63 @@
+// The board's values for a first boot: what a board leaves in its NVRAM
+// when it leaves the factory. Each is written only while it is missing, so
+// that what the user saved stays.
+#include <array>
+
+#include "board/bds/steps.h"
+#include "board/bds/variables.h"
+#include "platform/debug_port.h"
+
+namespace {
+
+constexpr EFI_GUID kPasswordRecordGuid = {0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+constexpr EFI_GUID kBoardItemControlGuid = {
+    0x0024FD50, 0x3BC1, 0x436C, {0xBD, 0xDD, 0x2C, 0x92, 0x51, 0x5C, 0x12, 0x85}};
+
+constexpr UINT8 kBootTimeoutSeconds[] = {3, 0};
+// No password installed; the last byte chooses the logo at the display's
+// native resolution (which also turns the quiet boot on).
+constexpr UINTN kPasswordRecordSize = 81;
+constexpr UINTN kLogoModeByte = 80;
+constexpr UINT8 kScaledLogo = 2;
+// Byte 7 not 0 keeps the setup prompt under the logo.
+constexpr UINTN kBoardItemControlSize = 29;
+constexpr UINTN kKeepPromptByte = 7;
+// Not for the operating system: boot services only.
+constexpr UINT32 kSetupOnlyAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+
+struct FirstBootValue {
+  const CHAR16* Name;
+  const EFI_GUID& Guid;
+  std::span<const UINT8> Bytes;
+  UINT32 Attributes;
+};
+
+constexpr std::array<UINT8, kPasswordRecordSize> PasswordRecord() {
+  std::array<UINT8, kPasswordRecordSize> record{};
+  record[kLogoModeByte] = kScaledLogo;
+  return record;
+}
+constexpr std::array<UINT8, kBoardItemControlSize> BoardItemControl() {
+  std::array<UINT8, kBoardItemControlSize> control{};
+  control[kKeepPromptByte] = 1;
+  return control;
+}
+constexpr auto kPasswordRecord = PasswordRecord();
+constexpr auto kBoardItemControl = BoardItemControl();
+
+}  // namespace
+
+void WriteFirstBootValues() {
+  const FirstBootValue values[] = {
+      {u"Timeout", EFI_GLOBAL_VARIABLE, kBootTimeoutSeconds, kBootVariableAttributes},
+      {u"VTLQDMSetup", kPasswordRecordGuid, kPasswordRecord, kSetupOnlyAttributes},
+      {u"SIBoardItemControl", kBoardItemControlGuid, kBoardItemControl, kBootVariableAttributes},
+  };
+  for (const FirstBootValue& value : values) {
+    if (ReadVariable(value.Name, value.Guid)) continue;
+    if (EFI_ERROR(WriteVariable(value.Name, value.Guid, value.Bytes, value.Attributes))) {
+      DebugPortLine("board: a first-boot value was not written");
+    }
+  }
+  DebugPortLine("board: first-boot values set");
+}

@@ -1,0 +1,101 @@
+// Engine-bound items: how the forms engine's pages and controls become
+// items. A control is a question row of up to three widgets (a container, a
+// prompt and a value) whose value is read from and written to the engine's
+// variable cache. Here: mapping a control to its widget, building rows,
+// expanding the special controls that the engine repeats per list element,
+// the binding record of an item and the value that an item shows, for
+// engine and static items alike.
+#pragma once
+
+#include <span>
+
+#include "engine/ifr_records.h"
+#include "frontend/item_tree.h"
+#include "platform/owned.h"
+
+struct OptionValueEntry {
+  EFI_STRING_ID string_id;
+  UINT64 value;
+};
+
+// The options of an engine one-of, built with its descriptor; one pool
+// block, the entries following the head.
+struct OptionValueList {
+  UINT16 count;
+  EFI_HII_HANDLE handle;
+
+  std::span<OptionValueEntry> Entries() { return {reinterpret_cast<OptionValueEntry*>(this + 1), count}; }
+};
+
+void FreeOptionValueList(OptionValueList* list);
+// (Re)builds the descriptor's list from the control's options; the old list
+// stays when the options cannot be read.
+EFI_STATUS BuildOptionValueList(ItemDescriptor& descriptor);
+
+// Item ids of engine items; they key the form pages' style rows.
+namespace EngineItemId {
+inline constexpr uint32_t kQuestionRow = 0x10000;
+inline constexpr uint32_t kPlainPrompt = 0x10001;
+inline constexpr uint32_t kLinkPrompt = 0x10002;
+inline constexpr uint32_t kCheckBoxValue = 0x10004;
+inline constexpr uint32_t kSubtitlePrompt = 0x10005;
+inline constexpr uint32_t kTextPrompt = 0x10006;
+inline constexpr uint32_t kTextValue = 0x10007;
+inline constexpr uint32_t kCheckBoxPrompt = 0x10009;
+inline constexpr uint32_t kOneOfValue = 0x1000A;
+inline constexpr uint32_t kOneOfPrompt = 0x1000B;
+inline constexpr uint32_t kPasswordValue = 0x1000C;
+inline constexpr uint32_t kDateValue = 0x1000F;
+inline constexpr uint32_t kTimeValue = 0x10010;
+inline constexpr uint32_t kEditValue = 0x10012;
+}  // namespace EngineItemId
+
+// Sets the node's value type, binding kind, widget type and item id for the
+// control's type; types without a widget leave the node as it is.
+void MapControlToItem(ItemNode& node, const ControlRecord& control);
+// Appends one question row for the control; null without memory.
+ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback);
+// A new engine node (descriptor included) of the kind, for the control.
+ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control);
+
+// The binding record of the node, or null when its kind gets none.
+QuestionBindingRecord* BuildQuestionBinding(ItemNode& node);
+
+// A value for a widget: `size` bytes, a text counting its end mark. Empty
+// bytes: nothing to show.
+struct ItemValue {
+  PoolPtr<uint8_t> bytes;
+  UINTN size = 0;
+};
+ItemValue GetItemValue(ItemDescriptor& descriptor);
+
+// The numeric display of an opcode: signed decimal, unsigned decimal or
+// hexadecimal; anything but a numeric counts as hexadecimal.
+DisplayFlag NumericDisplayOf(const ControlRecord& control);
+
+// The page records of the engine's live table.
+PageRecord* EnginePageAt(UINT32 index);
+UINT32 EnginePageCount();
+PageRecord* FindPageByFormId(EFI_FORM_ID form_id);
+PageRecord* FindPageByKey(EFI_FORM_ID form_id, const EFI_GUID& form_set);
+// "Parent\Child" down to the page, from the page titles; null for page 0.
+// The walk up stops after as many steps as there are pages, so a cyclic
+// parent link cannot hold it.
+PoolPtr<CHAR16> GetPageTitlePath(UINT32 page_index);
+
+// The special controls the engine repeats per list element. A special
+// record names the kind of list; ExpandSpecialControl makes one control copy
+// per element (bounded by what the list variable holds) and appends a row
+// for each (`build`) or re-points the existing rows to the new copies.
+struct ExpandedControls;
+EFI_STATUS ExpandSpecialControl(ItemNode* node, const ControlRecord& control, const UINT8* special_row, bool build,
+                                QuestionRowCallback callback);
+
+// A new copy of the string as an item value, or nothing.
+ItemValue HiiText(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// The index of the one-of's current option, after rebuilding its option
+// list. A stored value that no option has is repaired: the boot and driver
+// orders show their first option; otherwise the standard default is stored
+// when an option has it, else the smallest option value. Nothing while the
+// control is hidden or the options cannot be read.
+std::optional<UINT64> CurrentOptionIndex(ItemDescriptor& descriptor);

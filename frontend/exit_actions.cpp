@@ -1,0 +1,175 @@
+// What the confirmation box's buttons do, and the exit table.
+#include "frontend/exit_actions.h"
+
+#include "engine/frontend_upcalls.h"
+#include "engine/hooks.h"
+#include "engine/setup_actions.h"
+#include "engine/variables.h"
+#include "frontend/advanced_frame.h"
+#include "frontend/change_review.h"
+#include "frontend/confirm_box.h"
+#include "frontend/page_display.h"
+#include "gui/application.h"
+
+namespace {
+
+ConfirmAction ActionOf(const ItemDescriptor* descriptor) {
+  if (descriptor == nullptr || descriptor == NoDescriptor() || descriptor->Static() == nullptr) {
+    return ConfirmAction::kReturn;
+  }
+  return static_cast<ConfirmAction>(descriptor->Static()->action);
+}
+
+void ReturnToPage() { ShowPage(Pages.return_page, Pages.return_focus); }
+
+void StopSession() { GetApplication().stop = 1; }
+
+void RefreshFramePages() {
+  if (Pages.return_page == nullptr) return;
+  RefreshItemTexts(Pages.return_page);
+  RefreshItem(Pages.return_page);
+}
+
+// A save that the checks refuse, or that a store fails, changes nothing of
+// the session: the user is told, the edits stay and setup stays open. The
+// refusing check has shown its own message.
+bool SaveOrTell() {
+  const EFI_STATUS status = SaveAllSetupVariables();
+  if (!EFI_ERROR(status)) return true;
+  if (status != EFI_ABORTED) {
+    ShowConfirmBox(ConfirmBoxes::kSaveFailed, ConfirmAction::kReturn);
+  } else {
+    ReturnToPage();
+  }
+  return false;
+}
+
+// A discard keeps a pending reset only when this session saved before it.
+void DiscardChanges() {
+  if (Session.changes_saved == 0) Session.reset_required = 0;
+  IgnoreStatus(LoadPreviousValuesAction());
+  RefreshFramePages();
+  Session.changes_saved = 0;
+}
+
+void RevertLanguage() {
+  if (SelectedLanguageCode == SavedLanguageCode) return;
+  SelectedLanguageCode = SavedLanguageCode;
+  Session.full_refresh = 1;
+}
+
+void SaveAndLeave(bool reset) {
+  if (!SaveOrTell()) return;
+  if (reset) Session.reset_required = 1;
+  StopSession();
+}
+
+void SaveWithoutLeaving() {
+  if (!SaveOrTell()) return;
+  SavedLanguageCode = SelectedLanguageCode;
+  Session.changes_saved = 1;
+  ReturnToPage();
+}
+
+void LoadPrevious() {
+  IgnoreStatus(LoadPreviousValuesAction());
+  IgnoreStatus(GetVariableBytes(IndexOf(VariableIndex::Language), 0, SelectedLanguageCode.size(),
+                                SelectedLanguageCode.data(), false));
+  RefreshFramePages();
+  ReturnToPage();
+}
+
+void LoadOptimized() {
+  LoadOptimizedDefaultsHook(StandardDefaultsCache, nullptr);
+  RefreshFramePages();
+  ReturnToPage();
+}
+
+constexpr ExitActionRow kExitActions[] = {
+    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving}, {9, ShowChangeReviewPage},
+    {10, ConfirmResetWithoutSaving},   {3, ConfirmSaveChanges},       {4, ConfirmLoadPreviousValues},
+    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},  {7, ConfirmRestoreUserDefaults},
+};
+
+}  // namespace
+
+std::span<const ExitActionRow> ExitActions() { return kExitActions; }
+
+bool RunExitAction(uint64_t code) {
+  for (const ExitActionRow& row : kExitActions) {
+    if (row.code != code) continue;
+    row.handler();
+    return true;
+  }
+  return false;
+}
+
+void ConfirmSaveAndExit() { ShowConfirmBox(ConfirmBoxes::kSaveAndExit, ConfirmAction::kSaveAndExit); }
+void ConfirmExitWithoutSaving() { ShowConfirmBox(ConfirmBoxes::kExitWithoutSaving, ConfirmAction::kExitWithoutSaving); }
+void ConfirmResetWithoutSaving() {
+  ShowConfirmBox(ConfirmBoxes::kResetWithoutSaving, ConfirmAction::kResetWithoutSaving);
+}
+void ConfirmSaveChanges() { ShowConfirmBox(ConfirmBoxes::kSaveChanges, ConfirmAction::kSaveChanges); }
+void ConfirmLoadPreviousValues() {
+  ShowConfirmBox(ConfirmBoxes::kLoadPreviousValues, ConfirmAction::kLoadPreviousValues);
+}
+void ConfirmLoadOptimizedDefaults() {
+  ShowConfirmBox(ConfirmBoxes::kLoadOptimizedDefaults, ConfirmAction::kLoadOptimizedDefaults);
+}
+void ConfirmSaveUserDefaults() { ShowConfirmBox(ConfirmBoxes::kSaveUserDefaults, ConfirmAction::kSaveUserDefaults); }
+void ConfirmRestoreUserDefaults() {
+  ShowConfirmBox(ConfirmBoxes::kRestoreUserDefaults, ConfirmAction::kRestoreUserDefaults);
+}
+
+void RunConfirmedAction(ItemDescriptor* descriptor) {
+  if (descriptor == nullptr || descriptor == NoDescriptor()) return;
+  switch (ActionOf(descriptor)) {
+    case ConfirmAction::kSaveAndExit:
+      SaveAndLeave(false);
+      return;
+    case ConfirmAction::kSaveAndReset:
+      SaveAndLeave(true);
+      return;
+    case ConfirmAction::kExitWithoutSaving:
+      DiscardChanges();
+      StopSession();
+      return;
+    case ConfirmAction::kSaveChanges:
+      SaveWithoutLeaving();
+      return;
+    case ConfirmAction::kLoadPreviousValues:
+      LoadPrevious();
+      return;
+    case ConfirmAction::kLoadOptimizedDefaults:
+      LoadOptimized();
+      return;
+    case ConfirmAction::kSaveUserDefaults:
+      IgnoreStatus(SaveUserDefaults());
+      SavedLanguageCode = SelectedLanguageCode;
+      ReturnToPage();
+      return;
+    case ConfirmAction::kRestoreUserDefaults:
+      RestoreUserDefaults();
+      RefreshFramePages();
+      ReturnToPage();
+      return;
+    case ConfirmAction::kResetWithoutSaving:
+      Session.reset_required = 1;
+      Session.changes_saved = 0;
+      StopSession();
+      return;
+    case ConfirmAction::kLeaveWithoutSaving:
+      DiscardChanges();
+      RevertLanguage();
+      ReturnToPage();
+      return;
+    default:
+      ReturnToPage();
+      return;
+  }
+}
+
+void CancelConfirmedAction(ItemDescriptor* descriptor) {
+  if (descriptor == nullptr || descriptor == NoDescriptor()) return;
+  ReturnToPage();
+}

@@ -1,0 +1,123 @@
+// OnItemWidgetEvent: every widget of every page reports here.
+#include "frontend/item_events.h"
+
+#include "frontend/engine_commits.h"
+#include "frontend/function_keys.h"
+#include "frontend/page_display.h"
+#include "gui/application.h"
+#include "gui/layer.h"
+
+namespace {
+
+constexpr int32_t kFocusGroupCode = 3;
+constexpr int32_t kEscapeCode = 13;
+constexpr int32_t kPageTickCode = 23;
+constexpr int32_t kQuestionRowFlags = 32;
+constexpr uint16_t kScreenCaptureScanCode = 0x16;  // F12
+
+// Kinds whose Esc goes back to the page that opened them.
+constexpr uint32_t kReturningKinds[] = {0x1001B, 0x1001C, 0x1001E, 0x1002A, 0x10100, 0x10140};
+
+bool IsReturningKind(uint32_t kind) {
+  for (const uint32_t k : kReturningKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+void OnFocusGroup(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument) {
+  if (descriptor.origin == ItemOrigin::kEngine && descriptor.kind == ItemKind::kQuestionRow) {
+    if (descriptor.question_callback != nullptr) {
+      descriptor.question_callback(&descriptor, argument, kQuestionRowFlags, code);
+    }
+    return;
+  }
+  StaticItemData* data = descriptor.Static();
+  if (descriptor.kind == ItemKind::kStaticCondition && data != nullptr && data->on_event != nullptr) {
+    data->on_event(&descriptor, argument, descriptor.kind, code);
+  }
+}
+
+// Static items run their handler; absent handlers are skipped, since an
+// unhandled Enter reaches page roots that have none.
+void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument) {
+  StaticItemData* data = descriptor.Static();
+  if (data == nullptr) return;
+  if (descriptor.kind == ItemKind::kStaticCondition) {
+    if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
+    return;
+  }
+  if (data->handler != nullptr) data->handler(&descriptor);
+}
+
+void ReturnToOpener() {
+  CApplication& app = GetApplication();
+  if (Session.modal_popup_active != 0) {
+    app.modal_done = 1;
+    return;
+  }
+  ShowPage(Pages.return_page, Pages.return_focus);
+}
+
+void OnEscape(ItemDescriptor& descriptor) {
+  if (IsReturningKind(descriptor.kind)) ReturnToOpener();
+}
+
+// Focus moves from a clicked engine label to the next control of its row.
+void OnLabelClicked(ItemDescriptor& descriptor) {
+  if (descriptor.origin != ItemOrigin::kEngine || Pages.return_page == nullptr) return;
+  const ItemNode* node = FindItemByDescriptor(&descriptor, Pages.return_page);
+  if (node == nullptr || node->parent == nullptr || !HasDescriptor(*node->parent) ||
+      node->parent->descriptor->kind != ItemKind::kQuestionRow) {
+    return;
+  }
+  CLayer* row = LayerOf(*node->parent);
+  CLayer* from = LayerOf(*node);
+  if (row == nullptr) return;
+  if (CLayer* next = row->FindNextFocusable(from)) BroadcastSetFocus(GetApplication(), next);
+}
+
+void OnUnhandledKey() {
+  const KeyEventRecord key = GetApplication().last_key;
+  const bool capture = key.KeyData.Key.ScanCode == kScreenCaptureScanCode;
+  if (capture || Session.modal_popup_active == 0) DispatchFunctionKey(key);
+}
+
+}  // namespace
+
+void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument) {
+  const bool described = descriptor != nullptr && descriptor != NoDescriptor();
+  const auto number = static_cast<int32_t>(code);
+  switch (number) {
+    // Codes that items leave to their widgets: selection reports, the
+    // page tick of pages without timed work, focus and pointer moves.
+    case 1:
+    case 2:
+    case kPageTickCode:
+    case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
+    case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerLeft):
+      return;
+    case kFocusGroupCode:
+      if (described) OnFocusGroup(*descriptor, code, argument);
+      return;
+    case static_cast<int32_t>(WidgetNotifyCode::kActivated):
+      if (!described) return;
+      if (descriptor->origin == ItemOrigin::kEngine) {
+        CommitEngineItem(*descriptor, argument);
+      } else {
+        OnStaticActivated(*descriptor, code, argument);
+      }
+      return;
+    case kEscapeCode:
+      if (described) OnEscape(*descriptor);
+      return;
+    case static_cast<int32_t>(WidgetNotifyCode::kTextLabelClicked):
+      if (described) OnLabelClicked(*descriptor);
+      return;
+    default:
+      OnUnhandledKey();
+      return;
+  }
+}

@@ -1,0 +1,186 @@
+// The widget factory, attaching and detaching a tree's widgets, and the bind
+// pass that gives each widget its context, style and callback.
+#include "frontend/item_events.h"
+#include "frontend/item_tree.h"
+#include "frontend/style_table.h"
+#include "gui/containers/vertical_list.h"
+#include "gui/layer.h"
+#include "gui/widgets/animated_page_container.h"
+#include "gui/widgets/busy_spinner.h"
+#include "gui/widgets/clock_display.h"
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/date_picker.h"
+#include "gui/widgets/dial_gauge.h"
+#include "gui/widgets/edit_box.h"
+#include "gui/widgets/fan_curve_chart.h"
+#include "gui/widgets/flow_container.h"
+#include "gui/widgets/horizontal_list_container.h"
+#include "gui/widgets/image_button.h"
+#include "gui/widgets/item_button.h"
+#include "gui/widgets/list_box.h"
+#include "gui/widgets/page_containers.h"
+#include "gui/widgets/picture_controls.h"
+#include "gui/widgets/reorderable_list.h"
+#include "gui/widgets/shape_widgets.h"
+#include "gui/widgets/slide_container.h"
+#include "gui/widgets/stack_container.h"
+#include "gui/widgets/text_label.h"
+#include "gui/widgets/time_picker.h"
+#include "gui/widgets/toggle_switch.h"
+#include "gui/widgets/tree_node_container.h"
+
+constinit WidgetConstructor WidgetConstructorOverride = nullptr;
+constinit CLayer* DesktopLayer = nullptr;
+
+namespace {
+
+using Constructor = CWidget* (*)(CLayer* parent);
+
+CWidget* NewVerticalListContainer(CLayer* parent) { return new CVerticalListContainer(parent); }
+
+struct FactoryRow {
+  WidgetType type;
+  Constructor construct;
+};
+
+constexpr FactoryRow kFactory[] = {
+    {WidgetType::kTextLabel, NewTextLabel},
+    {WidgetType::kItemButton, NewItemButton},
+    {WidgetType::kToggleSwitch, NewToggleSwitch},
+    {WidgetType::kListBox, NewListBox},
+    {WidgetType::kImageButton, NewImageButton},
+    {WidgetType::kEditBox, NewEditBox},
+    {WidgetType::kComboBox, NewComboBox},
+    {WidgetType::kDialGauge, NewDialGauge},
+    {WidgetType::kDatePicker, NewDatePicker},
+    {WidgetType::kTimePicker, NewTimePicker},
+    {WidgetType::kProgressBar, NewProgressBar},
+    {WidgetType::kClockDisplay, NewClockDisplay},
+    {WidgetType::kCurvePreview, NewCurvePreview},
+    {WidgetType::kLabeledImageButton, NewLabeledImageButton},
+    {WidgetType::kLineShape, NewLineShape},
+    {WidgetType::kBusySpinner, NewBusySpinner},
+    {WidgetType::kImageSwitch, NewImageSwitch},
+    {WidgetType::kImageStateButton, NewImageStateButton},
+    {WidgetType::kValueButton, NewValueButton},
+    {WidgetType::kPageContainer, NewPageContainer},
+    {WidgetType::kVerticalList, NewVerticalListContainer},
+    {WidgetType::kHorizontalList, NewHorizontalListContainer},
+    {WidgetType::kStackContainer, NewStackContainer},
+    {WidgetType::kSlideContainer, NewSlideContainer},
+    {WidgetType::kFlowContainer, NewFlowContainer},
+    {WidgetType::kScrollFlowContainer, NewScrollFlowContainer},
+    {WidgetType::kTreeNodeContainer, NewTreeNodeContainer},
+    {WidgetType::kFanCurveChart, NewFanCurveChart},
+    {WidgetType::kAnimatedPageContainer, NewAnimatedPageContainer},
+    {WidgetType::kSetupPageContainer, NewSetupPageContainer},
+};
+
+bool IsPageContainer(WidgetType type) {
+  return type == WidgetType::kPageContainer || type == WidgetType::kAnimatedPageContainer ||
+         type == WidgetType::kSetupPageContainer;
+}
+
+// Where a node's widget is created: under the desktop for a root, in a bare
+// screen layer itself, else in the parent widget's child layer; null when
+// the parent has no widget, so that its subtree gets none either.
+CLayer* ParentLayerOf(const ItemNode& node) {
+  const ItemNode* parent = node.parent;
+  if (parent == nullptr) return DesktopLayer;
+  if (parent->widget_type == WidgetType::kScreenLayer) return parent->screen_layer;
+  if (parent->widget == nullptr) return nullptr;
+  if (CLayer* children = parent->widget->GetChildLayer()) return children;
+  return parent->widget->GetContentLayer();
+}
+
+CLayer* NewScreenLayer() {
+  auto* layer = new CLayer();
+  layer->SetWidth(static_cast<int32_t>(SetupScreenScale.width));
+  layer->SetHeight(static_cast<int32_t>(SetupScreenScale.height));
+  return layer;
+}
+
+}  // namespace
+
+CLayer* LayerOf(const ItemNode& node) {
+  if (node.widget_type == WidgetType::kScreenLayer) return node.screen_layer;
+  return node.widget != nullptr ? node.widget->GetLayer() : nullptr;
+}
+
+int32_t PageKeyOf(const ItemNode& node) {
+  return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(node.descriptor)));
+}
+
+CWidget* CreateItemWidget(const ItemNode& node, CLayer* parent) {
+  if (parent == nullptr || node.widget_type == WidgetType::kNoWidget) return nullptr;
+  CWidget* widget = nullptr;
+  if (WidgetConstructorOverride != nullptr) {
+    widget = WidgetConstructorOverride(parent, node.widget_type);
+  } else if (node.widget_type == WidgetType::kListItem) {
+    widget = NewListItem(parent, parent->GetWidth());
+  } else {
+    for (const FactoryRow& row : kFactory) {
+      if (row.type == node.widget_type) widget = row.construct(parent);
+    }
+  }
+  // The parent layer keeps the widget alive; the creator's reference goes.
+  if (widget != nullptr) widget->Release();
+  return widget;
+}
+
+void AttachItemWidgets(ItemNode* node) {
+  if (node->widget_type == WidgetType::kScreenLayer) {
+    if (node->screen_layer == nullptr) node->screen_layer = NewScreenLayer();
+  } else if (node->widget == nullptr) {
+    node->widget = CreateItemWidget(*node, ParentLayerOf(*node));
+  }
+  if (node->widget != nullptr && IsPageContainer(node->widget_type)) node->widget->GetLayer()->SetId(PageKeyOf(*node));
+  for (ItemNode* child = node->first_child; child != nullptr; child = child->next) AttachItemWidgets(child);
+}
+
+namespace {
+
+void ForgetWidgets(ItemNode* node) {
+  node->widget = nullptr;
+  if (node->screen_layer != nullptr && node->screen_layer->GetParent() == nullptr) node->screen_layer->Release();
+  node->screen_layer = nullptr;
+  for (ItemNode* child = node->first_child; child != nullptr; child = child->next) ForgetWidgets(child);
+}
+
+}  // namespace
+
+void DetachItemWidgets(ItemNode* node) {
+  if (CLayer* layer = LayerOf(*node)) {
+    // A bare screen layer has no parent: the node held its only reference.
+    if (CLayer* parent = layer->GetParent()) {
+      parent->RemoveChild(layer);
+    } else {
+      layer->Release();
+    }
+    node->screen_layer = nullptr;
+  }
+  ForgetWidgets(node);
+}
+
+void BindItemWidget(ItemNode* node) {
+  CWidget* widget = node->widget;
+  if (widget == nullptr) return;
+  const bool described = HasDescriptor(*node);
+  widget->SetCallbackContext(described ? node->descriptor : NoDescriptor());
+  if (node->style != nullptr) widget->ApplyProperties(node->style);
+  if (!described) return;
+  const bool engine_label =
+      node->descriptor->origin == ItemOrigin::kEngine && node->widget_type == WidgetType::kTextLabel;
+  if (node->interactive != 0 || engine_label) widget->SetCallback(OnItemWidgetEvent);
+}
+
+void ApplyItemPass(ItemNode* node, ItemPass pass) {
+  if (node->widget_type != WidgetType::kScreenLayer) {
+    if (pass == ItemPass::kBind) {
+      BindItemWidget(node);
+    } else {
+      UpdateItemWidget(node);
+    }
+  }
+  for (ItemNode* child = node->first_child; child != nullptr; child = child->next) ApplyItemPass(child, pass);
+}

@@ -1,0 +1,166 @@
+// Engine-bound items over the variable cache: how controls map to widgets,
+// the limits their widgets get, and the values they show.
+#include "frontend/engine_items.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "engine/forms_sources.h"
+#include "engine/ifr_opcodes.h"
+#include "tests/firmware/ifr_builder.h"
+#include "tests/host/engine/variables_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<UINT8>;
+
+class EngineItemsTest : public VariablesTest {
+ protected:
+  EngineItemsTest() {
+    current_ = this;
+    saved_forms_ = Forms;
+    Forms.packageBytesFrom = BytesFrom;
+  }
+  ~EngineItemsTest() override {
+    Forms = saved_forms_;
+    current_ = nullptr;
+  }
+  void TearDown() override {
+    for (ItemNode* node : nodes_) FreeItemTree(node);
+    VariablesTest::TearDown();
+  }
+
+  // Records live as long as the test, as the engine's do.
+  const ControlRecord& Control(const IfrBuilder& ifr, ControlType type) {
+    const Bytes& bytes = ifr_.emplace_back(ifr.Bytes());
+    ControlRecord& c = controls_.emplace_back();
+    c.VariableIndex = kSetup;
+    c.Type = static_cast<UINT16>(type);
+    c.Flags = kControlParsed;
+    c.Opcode = AddressOf(bytes.data());
+    return c;
+  }
+  void StoreSetup(Bytes bytes) {
+    fake.Variables().Put(u"Setup", kSetupGuid, std::move(bytes));
+    ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  }
+  ItemNode& ValueNode(const ControlRecord& control) {
+    ItemNode* row = BuildQuestionRow(nullptr, control, nullptr);
+    nodes_.push_back(row);
+    return *row->first_child->next;
+  }
+  static Bytes Shown(ItemDescriptor& descriptor) {
+    ItemValue value = GetItemValue(descriptor);
+    if (!value.bytes) return {};
+    return Bytes(value.bytes.Get(), value.bytes.Get() + value.size);
+  }
+
+ private:
+  static ByteSpan BytesFrom(const UINT8* opcode) {
+    for (const Bytes& ifr : current_->ifr_) {
+      if (opcode >= ifr.data() && opcode < ifr.data() + ifr.size())
+        return ByteSpan(opcode, ifr.data() + ifr.size() - opcode);
+    }
+    return {};
+  }
+
+  static inline EngineItemsTest* current_ = nullptr;
+  std::deque<Bytes> ifr_;
+  std::deque<ControlRecord> controls_;
+  FormsSources saved_forms_{};
+  std::vector<ItemNode*> nodes_;
+};
+
+struct NumericCase {
+  const char* name;
+  UINT8 flags;  // size and display bits of the opcode
+  WidgetValueType value_type;
+  BindingKind binding;
+  DisplayFlag display;
+};
+
+TEST_F(EngineItemsTest, ANumericGetsTheWidthAndDisplayOfItsOpcode) {
+  const NumericCase cases[] = {
+      {"two bytes, hexadecimal", 0x21, WidgetValueType::kUnsigned16, BindingKind::kUnsigned16Range,
+       DisplayFlag::kHexadecimal},
+      {"one byte, signed", 0x00, WidgetValueType::kSigned8, BindingKind::kSigned8Range, DisplayFlag::kSignedDecimal},
+      {"eight bytes, unsigned", 0x13, WidgetValueType::kUnsigned64, BindingKind::kUnsigned64Range,
+       DisplayFlag::kUnsignedDecimal},
+  };
+  for (const NumericCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    IfrBuilder ifr;
+    ifr.Numeric({.questionId = 3, .varOffset = 2}, 1, 300, 5, k.flags).End();
+    ItemNode& value = ValueNode(Control(ifr, ControlType::Numeric));
+    EXPECT_EQ(value.widget_type, WidgetType::kEditBox);
+    EXPECT_EQ(value.value_type, static_cast<uint32_t>(k.value_type));
+    EXPECT_EQ(value.binding_kind, static_cast<uint32_t>(k.binding));
+    auto* range = static_cast<RangeBinding*>(BuildQuestionBinding(value));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->kind, k.binding);
+    EXPECT_EQ(range->display, k.display);
+    EXPECT_EQ(range->step, 5U);
+    FreeBindingRecord(range, range->kind);
+  }
+}
+
+TEST_F(EngineItemsTest, AOneOfWithAnUnlistedValueStoresItsSmallestOption) {
+  IfrBuilder ifr;
+  ifr.OneOf({.questionId = 4, .varOffset = 1}).Option(0, 5).Option(0, 3).Option(0, 9).End();
+  const ControlRecord& control = Control(ifr, ControlType::OneOf);
+  ItemNode& value = ValueNode(control);
+  EXPECT_EQ(value.widget_type, WidgetType::kComboBox);
+
+  StoreSetup({0, 9, 0, 0});
+  EXPECT_EQ(Shown(*value.descriptor), (Bytes{2, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Cached(kSetup)[1], 9);
+
+  StoreSetup({0, 7, 0, 0});
+  EXPECT_EQ(Shown(*value.descriptor), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Cached(kSetup)[1], 3);  // repaired in the cache
+  ASSERT_NE(value.descriptor->options, nullptr);
+  EXPECT_EQ(value.descriptor->options->count, 3);
+}
+
+TEST_F(EngineItemsTest, PasswordsShowNothingAndFullStringsGetAnEndMark) {
+  StoreSetup({'s', 0, 'e', 0, 'c', 0, 'r', 0, 'A', 0, 'B', 0});
+  IfrBuilder password;
+  password.Password({.questionId = 5, .varOffset = 0}, 1, 2).End();
+  ItemNode& secret = ValueNode(Control(password, ControlType::Password));
+  EXPECT_EQ(secret.widget_type, WidgetType::kEditBox);
+  EXPECT_EQ(Shown(*secret.descriptor), Bytes(4, 0));
+
+  IfrBuilder text;
+  text.String({.questionId = 6, .varOffset = 8}, 0, 2).End();
+  ItemNode& name = ValueNode(Control(text, ControlType::String));
+  EXPECT_EQ(Shown(*name.descriptor), (Bytes{'A', 0, 'B', 0, 0, 0}));
+  auto* limits = static_cast<TextLengthBinding*>(BuildQuestionBinding(name));
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(limits->maximum_length, 2);
+  FreeBindingRecord(limits, BindingKind::kTextLength);
+}
+
+TEST_F(EngineItemsTest, ARowHasItsPromptAndAValueUnlessItLinks) {
+  IfrBuilder check;
+  check.CheckBox({.questionId = 7, .varOffset = 0}).End();
+  ItemNode* row = BuildQuestionRow(nullptr, Control(check, ControlType::CheckBox), nullptr);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->widget_type, WidgetType::kStackContainer);
+  EXPECT_EQ(row->first_child->item_id, EngineItemId::kCheckBoxPrompt);
+  EXPECT_EQ(row->first_child->next->widget_type, WidgetType::kToggleSwitch);
+  FreeItemTree(row);
+
+  IfrBuilder link;
+  link.Ref({.questionId = 8}, 2);
+  row = BuildQuestionRow(nullptr, Control(link, ControlType::Link), nullptr);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->first_child->widget_type, WidgetType::kItemButton);
+  EXPECT_EQ(row->first_child->interactive, 1);
+  EXPECT_EQ(row->first_child->next, nullptr);
+  FreeItemTree(row);
+}
+
+}  // namespace
