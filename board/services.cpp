@@ -5,6 +5,7 @@
 #include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/main_forms_service.h"
+#include "board/pointer.h"
 #include "board/status_code_listener.h"
 #include "board/verifier/image_verifier.h"
 #include "platform/services.h"
@@ -15,6 +16,7 @@ namespace {
 // The services stay installed for the life of the image.
 constinit ConsoleControlService consoleControl{};
 constinit KeyCodeService keyCode{};
+constinit PointerService pointer{};
 constinit ProtocolWatch statusCodeWatch{};
 constinit ProtocolWatch mainFormsWatch{};
 constinit ProtocolWatch cardWatch{};
@@ -29,6 +31,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   EFI_STATUS status = InstallConsoleControl(consoleControl);
   status = FirstError(status, InstallFirmwareVersion());
   status = FirstError(status, InstallKeyCode(keyCode));
+  status = FirstError(status, InstallPointer(pointer));
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));

@@ -28,29 +28,15 @@
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/animated_page_container.h"
-#include "gui/widgets/busy_spinner.h"
-#include "gui/widgets/clock_display.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
-#include "gui/widgets/fan_curve_chart.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/horizontal_list_container.h"
-#include "gui/widgets/image_button.h"
-#include "gui/widgets/item_button.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/page_containers.h"
-#include "gui/widgets/picture_controls.h"
 #include "gui/widgets/reorderable_list.h"
-#include "gui/widgets/shape_widgets.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/stack_container.h"
-#include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
-#include "gui/widgets/toggle_switch.h"
-#include "gui/widgets/tree_node_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -88,45 +74,22 @@ constinit RemovedPageMark RemovedCurrentPage = {};                          // r
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewTextLabel(CLayer*) { return nullptr; }                // replaced by the text label
-CWidget* NewListItem(CLayer*, int32_t) { return nullptr; }        // replaced by the list item
-CWidget* NewItemButton(CLayer*) { return nullptr; }               // replaced by the item button
-CWidget* NewToggleSwitch(CLayer*) { return nullptr; }             // replaced by the toggle switch
-CWidget* NewListBox(CLayer*) { return nullptr; }                  // replaced by the list box
-CWidget* NewImageButton(CLayer*) { return nullptr; }              // replaced by the image button
-CWidget* NewEditBox(CLayer*) { return nullptr; }                  // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }                 // replaced by the combo box
-CWidget* NewDialGauge(CLayer*) { return nullptr; }                // replaced by the dial gauge
-CWidget* NewDatePicker(CLayer*) { return nullptr; }               // replaced by the date picker
-CWidget* NewTimePicker(CLayer*) { return nullptr; }               // replaced by the time picker
-CWidget* NewProgressBar(CLayer*) { return nullptr; }              // replaced by the progress bar
-CWidget* NewLabeledImageButton(CLayer*) { return nullptr; }       // replaced by the labelled image button
-CWidget* NewImageSwitch(CLayer*) { return nullptr; }              // replaced by the image switch
-CWidget* NewImageStateButton(CLayer*) { return nullptr; }         // replaced by the image state button
-CWidget* NewClockDisplay(CLayer*) { return nullptr; }             // replaced by the clock display
-CWidget* NewCurvePreview(CLayer*) { return nullptr; }             // replaced by the curve preview
-CWidget* NewLineShape(CLayer*) { return nullptr; }                // replaced by the line shape
-CWidget* NewValueButton(CLayer*) { return nullptr; }              // replaced by the value button
-CWidget* NewBusySpinner(CLayer*) { return nullptr; }              // replaced by the busy spinner
-CWidget* NewPageContainer(CLayer*) { return nullptr; }            // replaced by the page container
-CWidget* NewSetupPageContainer(CLayer*) { return nullptr; }       // replaced by the setup page container
-CWidget* NewHorizontalListContainer(CLayer*) { return nullptr; }  // replaced by the horizontal list container
-CWidget* NewStackContainer(CLayer*) { return nullptr; }           // replaced by the stack container
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }           // replaced by the slide container
-CWidget* NewFlowContainer(CLayer*) { return nullptr; }            // replaced by the flow container
-CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }      // replaced by the scrolling flow container
-CWidget* NewTreeNodeContainer(CLayer*) { return nullptr; }        // replaced by the tree-node container
-CWidget* NewFanCurveChart(CLayer*) { return nullptr; }            // replaced by the fan-curve chart
-CWidget* NewAnimatedPageContainer(CLayer*) { return nullptr; }    // replaced by the animated page container
+CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
+CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
+CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
+CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
+CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
+CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
+CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
+CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
 
 // Graphical front end (frontend/), beyond the page requests.
 
-ItemNode* BuildAdvancedFrame() { return nullptr; }  // replaced by the advanced mode frame
-bool ShowFrameFormPage(UINT16) { return false; }
-constinit ItemNode* AdvancedFrameRoot = nullptr;  // replaced by the advanced mode frame
+bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
 void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
 void OpenFavouritesKey() {}                       // replaced by the favourites page
 void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
 void CaptureScreenToUsb() {}                      // replaced by the screen capture
 void OpenFanTuningKey() {}                        // replaced by the fan tuning page
-void ShowChangeReviewPage() {}  // replaced by the change review    // replaced by the advanced mode frame
+void ShowChangeReviewPage() {}                    // replaced by the change review

@@ -4,8 +4,11 @@
 
 #include "frontend/item_tree.h"
 
-// Builds the frame once; null when it cannot be built.
+// Builds the frame once a session, with a tab for each top-level page, and
+// builds the main form set's pages ahead; null when it cannot be built.
 ItemNode* BuildAdvancedFrame();
+// Frees the frame and its tabs at the end of the session.
+void ReleaseAdvancedFrame();
 // Shows the form page of the form id in the frame (form id 0: its first
 // tab); false when the frame holds no such page.
 bool ShowFrameFormPage(UINT16 form_id);

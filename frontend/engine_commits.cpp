@@ -9,6 +9,7 @@
 #include "engine/variables.h"
 #include "frontend/engine_items.h"
 #include "frontend/page_display.h"
+#include "frontend/row_refresh.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
 
@@ -36,11 +37,8 @@ EFI_STATUS RunCallback(const ControlRecord& control) {
   return InvokeControlCallback(control, control.QuestionId, nullptr, kBrowserActionChanged);
 }
 
-void RefreshShownPage() {
-  if (Pages.current == nullptr) return;
-  RefreshItemTexts(Pages.current);
-  RefreshItem(Pages.current);
-}
+// The rows follow the engine: conditions may hide or grey out other rows.
+void RefreshShownPage() { RefreshAfterControlChange(); }
 
 // Writes the bytes, then the callback; a value that needs a reset asks for
 // one only once both succeeded.
@@ -125,6 +123,7 @@ void CommitEngineItem(ItemDescriptor& descriptor, WidgetCallbackArgument argumen
       const std::span<const uint8_t> bytes = ValueBytes(argument, scratch);
       if (bytes.empty()) return;
       IgnoreStatus(WriteAndCall(*control, bytes));
+      if (Pages.return_page != nullptr) MarkQuestionValuesForUpdate(Pages.return_page);
       RefreshShownPage();
       return;
     }

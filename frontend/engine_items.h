@@ -4,7 +4,8 @@
 // variable cache. Here: mapping a control to its widget, building rows,
 // expanding the special controls that the engine repeats per list element,
 // the binding record of an item and the value that an item shows, for
-// engine and static items alike.
+// engine and static items alike. The special controls that the engine
+// repeats per list element are not expanded yet.
 #pragma once
 
 #include <span>
@@ -82,14 +83,6 @@ PageRecord* FindPageByKey(EFI_FORM_ID form_id, const EFI_GUID& form_set);
 // The walk up stops after as many steps as there are pages, so a cyclic
 // parent link cannot hold it.
 PoolPtr<CHAR16> GetPageTitlePath(UINT32 page_index);
-
-// The special controls the engine repeats per list element. A special
-// record names the kind of list; ExpandSpecialControl makes one control copy
-// per element (bounded by what the list variable holds) and appends a row
-// for each (`build`) or re-points the existing rows to the new copies.
-struct ExpandedControls;
-EFI_STATUS ExpandSpecialControl(ItemNode* node, const ControlRecord& control, const UINT8* special_row, bool build,
-                                QuestionRowCallback callback);
 
 // A new copy of the string as an item value, or nothing.
 ItemValue HiiText(EFI_HII_HANDLE handle, EFI_STRING_ID id);

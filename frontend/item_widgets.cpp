@@ -3,31 +3,36 @@
 #include "frontend/item_events.h"
 #include "frontend/item_tree.h"
 #include "frontend/style_table.h"
+#include "gui/containers/animated_page.h"
+#include "gui/containers/horizontal_list.h"
+#include "gui/containers/page_container.h"
+#include "gui/containers/stack_container.h"
+#include "gui/containers/tree_node.h"
 #include "gui/containers/vertical_list.h"
 #include "gui/layer.h"
-#include "gui/widgets/animated_page_container.h"
-#include "gui/widgets/busy_spinner.h"
-#include "gui/widgets/clock_display.h"
 #include "gui/widgets/combo_box.h"
+#include "gui/widgets/controls/busy_spinner.h"
+#include "gui/widgets/controls/clock_display.h"
+#include "gui/widgets/controls/curve_preview.h"
+#include "gui/widgets/controls/fan_curve_chart.h"
+#include "gui/widgets/controls/image_button.h"
+#include "gui/widgets/controls/image_state_button.h"
+#include "gui/widgets/controls/image_switch.h"
+#include "gui/widgets/controls/item_button.h"
+#include "gui/widgets/controls/labeled_image_button.h"
+#include "gui/widgets/controls/line_shape.h"
+#include "gui/widgets/controls/progress_bar.h"
+#include "gui/widgets/controls/text_label.h"
+#include "gui/widgets/controls/toggle_switch.h"
+#include "gui/widgets/controls/value_button.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
-#include "gui/widgets/fan_curve_chart.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/horizontal_list_container.h"
-#include "gui/widgets/image_button.h"
-#include "gui/widgets/item_button.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/page_containers.h"
-#include "gui/widgets/picture_controls.h"
 #include "gui/widgets/reorderable_list.h"
-#include "gui/widgets/shape_widgets.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/stack_container.h"
-#include "gui/widgets/text_label.h"
 #include "gui/widgets/time_picker.h"
-#include "gui/widgets/toggle_switch.h"
-#include "gui/widgets/tree_node_container.h"
 
 constinit WidgetConstructor WidgetConstructorOverride = nullptr;
 constinit CLayer* DesktopLayer = nullptr;
@@ -36,7 +41,10 @@ namespace {
 
 using Constructor = CWidget* (*)(CLayer* parent);
 
-CWidget* NewVerticalListContainer(CLayer* parent) { return new CVerticalListContainer(parent); }
+template <typename Widget>
+CWidget* Make(CLayer* parent) {
+  return new Widget(parent);
+}
 
 struct FactoryRow {
   WidgetType type;
@@ -44,36 +52,36 @@ struct FactoryRow {
 };
 
 constexpr FactoryRow kFactory[] = {
-    {WidgetType::kTextLabel, NewTextLabel},
-    {WidgetType::kItemButton, NewItemButton},
-    {WidgetType::kToggleSwitch, NewToggleSwitch},
+    {WidgetType::kTextLabel, Make<CTextLabel>},
+    {WidgetType::kItemButton, Make<CItemButton>},
+    {WidgetType::kToggleSwitch, Make<CToggleSwitch>},
     {WidgetType::kListBox, NewListBox},
-    {WidgetType::kImageButton, NewImageButton},
+    {WidgetType::kImageButton, Make<CImageButton>},
     {WidgetType::kEditBox, NewEditBox},
     {WidgetType::kComboBox, NewComboBox},
     {WidgetType::kDialGauge, NewDialGauge},
     {WidgetType::kDatePicker, NewDatePicker},
     {WidgetType::kTimePicker, NewTimePicker},
-    {WidgetType::kProgressBar, NewProgressBar},
-    {WidgetType::kClockDisplay, NewClockDisplay},
-    {WidgetType::kCurvePreview, NewCurvePreview},
-    {WidgetType::kLabeledImageButton, NewLabeledImageButton},
-    {WidgetType::kLineShape, NewLineShape},
-    {WidgetType::kBusySpinner, NewBusySpinner},
-    {WidgetType::kImageSwitch, NewImageSwitch},
-    {WidgetType::kImageStateButton, NewImageStateButton},
-    {WidgetType::kValueButton, NewValueButton},
-    {WidgetType::kPageContainer, NewPageContainer},
-    {WidgetType::kVerticalList, NewVerticalListContainer},
-    {WidgetType::kHorizontalList, NewHorizontalListContainer},
-    {WidgetType::kStackContainer, NewStackContainer},
+    {WidgetType::kProgressBar, Make<CProgressBar>},
+    {WidgetType::kClockDisplay, Make<CClockDisplay>},
+    {WidgetType::kCurvePreview, Make<CCurvePreview>},
+    {WidgetType::kLabeledImageButton, Make<CLabeledImageButton>},
+    {WidgetType::kLineShape, Make<CLineShape>},
+    {WidgetType::kBusySpinner, Make<CBusySpinner>},
+    {WidgetType::kImageSwitch, Make<CImageSwitch>},
+    {WidgetType::kImageStateButton, Make<CImageStateButton>},
+    {WidgetType::kValueButton, Make<CValueButton>},
+    {WidgetType::kPageContainer, Make<CPageContainer>},
+    {WidgetType::kVerticalList, Make<CVerticalListContainer>},
+    {WidgetType::kHorizontalList, Make<CHorizontalListContainer>},
+    {WidgetType::kStackContainer, Make<CStackContainer>},
     {WidgetType::kSlideContainer, NewSlideContainer},
     {WidgetType::kFlowContainer, NewFlowContainer},
     {WidgetType::kScrollFlowContainer, NewScrollFlowContainer},
-    {WidgetType::kTreeNodeContainer, NewTreeNodeContainer},
-    {WidgetType::kFanCurveChart, NewFanCurveChart},
-    {WidgetType::kAnimatedPageContainer, NewAnimatedPageContainer},
-    {WidgetType::kSetupPageContainer, NewSetupPageContainer},
+    {WidgetType::kTreeNodeContainer, Make<CTreeNodeContainer>},
+    {WidgetType::kFanCurveChart, Make<CFanCurveChart>},
+    {WidgetType::kAnimatedPageContainer, Make<CAnimatedPageContainer>},
+    {WidgetType::kSetupPageContainer, Make<CNorvSetupPageContainer>},
 };
 
 bool IsPageContainer(WidgetType type) {
@@ -117,7 +125,7 @@ CWidget* CreateItemWidget(const ItemNode& node, CLayer* parent) {
   if (WidgetConstructorOverride != nullptr) {
     widget = WidgetConstructorOverride(parent, node.widget_type);
   } else if (node.widget_type == WidgetType::kListItem) {
-    widget = NewListItem(parent, parent->GetWidth());
+    widget = new CListItem(parent, parent->GetWidth(), ListItemKind::kItemRow);
   } else {
     for (const FactoryRow& row : kFactory) {
       if (row.type == node.widget_type) widget = row.construct(parent);

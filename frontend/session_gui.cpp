@@ -1,5 +1,6 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
+#include "frontend/advanced_frame.h"
 #include "frontend/confirm_box.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
@@ -53,6 +54,7 @@ void BuildFixedPages() {
 }
 
 void TearDownDesktop() {
+  ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
   if (GraphicalSession.blank_page != nullptr) {
     ReleaseItemTree(GraphicalSession.blank_page);

@@ -8,6 +8,7 @@
 #include "frontend/style_table.h"
 #include "gui/compositor.h"
 #include "gui/screen_scale.h"
+#include "platform/debug_port.h"
 #include "platform/hardware.h"
 #include "platform/owned.h"
 
@@ -87,21 +88,25 @@ void SelectGopMode1024() { SelectGopMode1024(Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL
 EFI_STATUS RunGraphicalSession() {
   auto* gop = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
   if (gop == nullptr) return EFI_NOT_FOUND;
+  // Without the pointer no session starts; the screen is left as it is.
+  auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
+  if (pointer == nullptr) {
+    DebugPortLine("setup: no pointer service");
+    return EFI_NOT_FOUND;
+  }
+  DebugPortLine("setup: graphical session");
   SelectGopMode1024(gop);
   TakeScreenSize(gop);
   GraphicalSession.gop = gop;
   BindScreenBuffer(GetScreenBuffer(), gop);
-  auto* pointer = Locate<PLATFORM_POINTER_PROTOCOL>(PLATFORM_POINTER_PROTOCOL_GUID);
-  if (pointer == nullptr) {
-    BindScreenBuffer(GetScreenBuffer(), nullptr);
-    ForgetScreenSize();
-    return EFI_NOT_FOUND;
-  }
   StartPointer(pointer);
   SessionPointer device(pointer);
   GetApplication().pointer_device = &device;
 
   const EFI_STATUS status = BuildAndRunGui();
+  DebugPortWrite("setup: session ended ");
+  DebugPortHex(static_cast<UINT64>(status));
+  DebugPortLine("");
 
   ClearScreen(gop);
   IgnoreStatus(pointer->Stop(pointer));

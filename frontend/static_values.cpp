@@ -65,6 +65,11 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     if (value.bytes) *value.bytes = byte;
     return value;
   }
+  if (kind == StaticKind::kMenuTab) {
+    const PageRecord* page = EnginePageAt(descriptor.page_index);
+    if (page == nullptr) return {};
+    return HiiText(reinterpret_cast<EFI_HII_HANDLE>(page->HiiHandle), page->TitleStringId);
+  }
   if (kind == 0x10018) {
     PoolPtr<CHAR16> path = GetPageTitlePath(descriptor.page_index);
     return path ? TextCopy(path.Get()) : ItemValue{};

@@ -5,6 +5,8 @@
 
 // Static kinds whose value is fixed text or a label's string.
 namespace StaticKind {
+// A menu tab: the title of the page it opens.
+inline constexpr uint32_t kMenuTab = 0x10004;
 inline constexpr uint32_t kEmptyList = 0x1001E;
 inline constexpr uint32_t kListCallback = 0x10029;
 inline constexpr uint32_t kSetupText = 0x10080;

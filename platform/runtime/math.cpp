@@ -14,6 +14,14 @@ double Truncate(double x) {
   return static_cast<double>(static_cast<int64_t>(x));
 }
 
+// 2^23, the same limit for floats.
+constexpr float kFloatIntegralLimit = 8388608.0F;
+
+float TruncateFloat(float x) {
+  if (!(x > -kFloatIntegralLimit && x < kFloatIntegralLimit)) return x;
+  return static_cast<float>(static_cast<int32_t>(x));
+}
+
 }  // namespace
 
 extern "C" {
@@ -40,8 +48,18 @@ long lround(double x) { return static_cast<long>(llround(x)); }
 
 long lroundf(float x) { return lround(x); }
 
-float floorf(float x) { return static_cast<float>(floor(x)); }
-float ceilf(float x) { return static_cast<float>(ceil(x)); }
+// In float arithmetic of their own: the compiler turns a float widened,
+// rounded by floor or ceil and narrowed again into a call of floorf or
+// ceilf, which here would be a call of the function itself.
+float floorf(float x) {
+  const float t = TruncateFloat(x);
+  return t > x ? t - 1.0F : t;
+}
+
+float ceilf(float x) {
+  const float t = TruncateFloat(x);
+  return t < x ? t + 1.0F : t;
+}
 float sqrtf(float x) { return __builtin_sqrtf(x); }
 float fabsf(float x) { return x < 0 ? -x : x; }
 

@@ -10,6 +10,7 @@
 
 #include "board/forms/ifr_builder.h"
 #include "engine/forms_sources.h"
+#include "frontend/row_refresh.h"
 #include "platform/uefi/ifr_opcodes.h"
 #include "tests/host/engine/variables_fixture.h"
 
@@ -161,6 +162,31 @@ TEST_F(EngineItemsTest, ARowHasItsPromptAndAValueUnlessItLinks) {
   EXPECT_EQ(row->first_child->interactive, 1);
   EXPECT_EQ(row->first_child->next, nullptr);
   FreeItemTree(row);
+}
+
+TEST_F(EngineItemsTest, ARowMarksOnlyTheValueThatChanged) {
+  StoreSetup({4, 0});
+  IfrBuilder ifr;
+  ifr.Numeric({.questionId = 9, .varOffset = 0}, 0, 200, 1, 0x10).End();
+  ItemNode& value = ValueNode(Control(ifr, ControlType::Numeric));
+  ItemNode& row = *value.parent;
+  row.refresh = value.refresh = RefreshLevel::kNone;
+
+  RefreshQuestionRow(&row, false);
+  EXPECT_EQ(value.refresh, RefreshLevel::kValue);  // nothing was shown yet
+  ASSERT_EQ(value.descriptor->cached_length, 1U);
+  EXPECT_EQ(value.descriptor->cached_value[0], 4);
+
+  value.refresh = RefreshLevel::kNone;
+  RefreshQuestionRow(&row, false);
+  EXPECT_EQ(value.refresh, RefreshLevel::kNone);  // the same value
+
+  const UINT8 edited = 7;
+  ASSERT_EQ(SetVariableBytes(kSetup, 0, 1, &edited), EFI_SUCCESS);
+  RefreshQuestionRow(&row, false);
+  EXPECT_EQ(value.refresh, RefreshLevel::kValue);
+  EXPECT_EQ(value.descriptor->cached_value[0], 7);
+  EXPECT_EQ(row.refresh, RefreshLevel::kNone);  // its state stayed
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/confirm_box.h"
 #include "frontend/item_events.h"
 #include "frontend/page_display.h"
 #include "frontend/style_table.h"
@@ -267,6 +270,39 @@ TEST_F(ItemTreeTest, AnActivatedItemRunsItsHandlerAndAPageRootWithoutOneIsSkippe
   OnItemWidgetEvent(page->descriptor, WidgetNotifyCode::kActivated, std::nullopt);
   OnItemWidgetEvent(NoDescriptor(), WidgetNotifyCode::kActivated, std::nullopt);
   EXPECT_EQ(handled, 1);
+}
+
+// Every class as a plain widget: frames, fills and backgrounds, no text.
+CWidget* MakePlainWidget(CLayer* parent, WidgetType) { return new CWidget(parent); }
+
+TEST_F(ItemTreeTest, TheConfirmBoxDimsTheScreenAndShowsItsBandAndButtons) {
+  WidgetConstructorOverride = MakePlainWidget;
+  AddColourLayer(root, 0, 0, 1024, 768, 0xFFFFFFFF);  // a white page below the box
+  BuildConfirmBoxPage();
+  ShowConfirmBox(ConfirmBoxes::kExitWithoutSaving, ConfirmAction::kLeaveWithoutSaving);
+  Pass();
+  FakeGraphicsOutput& screen = fake.GraphicsOutput();
+  const auto pixel = [&screen](UINT32 x, UINT32 y) {
+    const EFI_GRAPHICS_OUTPUT_BLT_PIXEL p = screen.Pixel(x, y);
+    return (static_cast<uint32_t>(p.Red) << 16) | (static_cast<uint32_t>(p.Green) << 8) | p.Blue;
+  };
+  if (const char* dir = std::getenv("NORV_SCENE_DIR")) {
+    std::ofstream out(std::string(dir) + "/confirm_box.pam", std::ios::binary);
+    out << "P7\nWIDTH " << screen.Width() << "\nHEIGHT " << screen.Height()
+        << "\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n";
+    for (UINT32 y = 0; y < screen.Height(); ++y) {
+      for (UINT32 x = 0; x < screen.Width(); ++x) {
+        const EFI_GRAPHICS_OUTPUT_BLT_PIXEL p = screen.Pixel(x, y);
+        out.put(static_cast<char>(p.Red)).put(static_cast<char>(p.Green)).put(static_cast<char>(p.Blue));
+      }
+    }
+  }
+  // Above the band the white page shows through the dimming, darkened.
+  const uint32_t dimmed = pixel(10, 10);
+  EXPECT_LT(dimmed & 0xFF, 0xFFU);
+  EXPECT_GT(dimmed & 0xFF, 0x00U);
+  EXPECT_EQ(pixel(100, 400), 0x2B2C2DU);  // the band
+  ReleaseConfirmBoxPage();
 }
 
 struct RowRemoval {

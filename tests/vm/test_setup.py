@@ -1,0 +1,44 @@
+"""Delete during POST opens the graphical setup: the session starts with the
+board's pointer service and the advanced frame is drawn on the screen."""
+import subprocess
+import time
+
+SESSION_LINE = "setup: graphical session"
+# The frame's ground and the colour of its bars.
+GROUND = (0x16, 0x18, 0x1A)
+BAR = (0x2B, 0x2C, 0x2D)
+
+
+def pixel(path, x, y):
+    text = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)] "
+                           f"%[fx:int(255*p{{{x},{y}}}.g)] %[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
+                          check=True, capture_output=True, text=True).stdout
+    return tuple(int(value) for value in text.split())
+
+
+def open_setup(machine, deadline_seconds=60):
+    """Presses Delete until the session has started."""
+    deadline = time.monotonic() + deadline_seconds
+    while SESSION_LINE not in machine.log():
+        assert time.monotonic() < deadline, machine.log()
+        machine.send_keys("delete")
+        time.sleep(0.3)
+
+
+def wait_for_pixel(machine, path, x, y, colour, deadline_seconds=20):
+    deadline = time.monotonic() + deadline_seconds
+    while True:
+        seen = pixel(machine.screenshot(path), x, y)
+        if seen == colour or time.monotonic() > deadline:
+            return seen
+        time.sleep(0.5)
+
+
+def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
+    machine = make_machine().start()
+    open_setup(machine)
+    shot = tmp_path / "setup.png"
+    # The screen keeps its aspect: the design's rows are scaled to its height.
+    assert wait_for_pixel(machine, shot, 400, 300, GROUND) == GROUND
+    assert pixel(shot, 10, 40) == BAR
+    assert "setup: session ended" not in machine.log()
