@@ -8,11 +8,14 @@
 #include "boot/post_state.h"
 #include "engine/engine.h"
 #include "engine/firmware_services.h"
+#include "engine/hooks.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/action_object.h"
+#include "textui/control_actions.h"
 
 namespace {
 
@@ -145,6 +148,19 @@ TEST(KeyMatching, ModifierPairsMeanEitherKeyAndTheActionTableFollowsThem) {
     key.KeyData.KeyState.KeyShiftState = c.shift;
     EXPECT_EQ(MapKeyToAction(&key), static_cast<UINT32>(c.action)) << c.scan << " " << int(c.character);
   }
+}
+
+TEST_F(PostFlowTest, ClickKindsMapToTheirActions) {
+  const std::pair<UINT32, ControlActionCode> cases[] = {
+      {1, ControlActionCode::Abort},       {2, ControlActionCode::PointerDismiss}, {4, ControlActionCode::Select},
+      {6, ControlActionCode::PointerDrag}, {9, ControlActionCode::PointerRelease}, {0, ControlActionCode::None},
+      {3, ControlActionCode::None},        {10, ControlActionCode::None},
+  };
+  for (const auto& [kind, action] : cases) {
+    const ClickRecord click = {.Row = 5, .Column = 7, .Kind = kind};
+    EXPECT_EQ(MapClickToActionHook(&click), static_cast<UINT32>(action)) << kind;
+  }
+  EXPECT_EQ(MapClickToActionHook(nullptr), 0u);
 }
 
 TEST_F(PostFlowTest, PostKeysAskForSetupOrTheBootMenuOnlyWithoutModifiers) {
