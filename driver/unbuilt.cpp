@@ -50,7 +50,6 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 
 // POST flow (boot/).
 EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
-EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
