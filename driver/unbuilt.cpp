@@ -49,8 +49,6 @@ bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced b
 bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
 
 // POST flow (boot/).
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
-std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}                                        // replaced by the front end's page requests
