@@ -1,4 +1,5 @@
 #include "update/net/tcp_session.h"
+
 #include "platform/debug_port.h"
 #include "update/net/token_wait.h"
 
