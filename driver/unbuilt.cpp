@@ -29,14 +29,9 @@
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/combo_box.h"
-#include "gui/widgets/date_picker.h"
-#include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
-#include "gui/widgets/flow_container.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/time_picker.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -50,9 +45,9 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
@@ -74,15 +69,10 @@ constinit RemovedPageMark RemovedCurrentPage = {};                          // r
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
-CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
-CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
-CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
-CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
-CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
-CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
+CWidget* NewListBox(CLayer*) { return nullptr; }         // replaced by the list box
+CWidget* NewEditBox(CLayer*) { return nullptr; }         // replaced by the edit box
+CWidget* NewComboBox(CLayer*) { return nullptr; }        // replaced by the combo box
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.
 
