@@ -42,8 +42,6 @@ constexpr INT32 kCpuFanItem = 16;
 
 struct BoardSources {
   MEMORY_PROFILE_PROTOCOL* memory_profiles;
-  UINT64 reference_clock;
-  UINT64 ratio;
 };
 constinit BoardSources Sources{};
 
@@ -88,8 +86,6 @@ void InitBoardInformation() {
   Sources.memory_profiles = LocateProtocolInterface<MEMORY_PROFILE_PROTOCOL>(MEMORY_PROFILE_PROTOCOL_GUID);
   const EFI_STATUS fans = LoadFanProfiles();
   BuildSataPortLines();
-  IgnoreStatus(GetSystemInfoValue(1, &Sources.reference_clock));
-  IgnoreStatus(GetSystemInfoValue(2, &Sources.ratio));
   DebugPortWrite("setup: board information: ");
   DebugItem(kProcessorNameItem);
   DebugPortWrite(", ");
