@@ -35,6 +35,38 @@ void CopyManualBlock(FanCurveRecord& r, const FanCurveValues& p) {
   std::ranges::copy(p, manual.Values);
 }
 
+struct Choice {
+  UINTN fan;
+  UINT32 variant;
+  FanProfile profile;
+  bool fanOff;
+  // Only the chassis fan's variant 1 has the fan-off option.
+  bool MayStop() const { return fan == 1 && variant == 1; }
+};
+
+// A variant the page could not choose is variant 0, which its record then
+// says too, so that its curves are programmed as two segments.
+UINT32 ChosenVariant(UINTN fan, UINT32 variant) {
+  if (variant == kVariantNotSelectable) FanModel.board[fan][0].Variant = 0;
+  return variant == 1 ? 1 : 0;
+}
+
+// The choice into the fan's "Tavo" bytes `s` and its records.
+void StoreChoice(UINT8* s, FanCurveRecord& live, const Choice& c, const FanCurveValues& points) {
+  if (c.profile != FanProfile::kFullSpeed) s[kSelection] = c.variant == 1 ? kSelectVariant1 : kSelectVariant0;
+  live.Profile = static_cast<UINT32>(c.profile);
+  if (c.profile == FanProfile::kFullSpeed) {
+    s[kSelection] = kSelectFullSpeed;
+    return;
+  }
+  s[kProfile] = static_cast<UINT8>(c.profile);
+  if (c.profile != FanProfile::kManual) return;
+  if (c.MayStop()) s[kChassisFanOff - kFanBase[c.fan]] = live.FanOff = c.fanOff ? 1 : 0;
+  CopyManualBlock(FanModel.board[c.fan][c.variant], points);
+  CopyManualBlock(live, points);
+  StoreManualPoints(s, points, c.variant, live.LowestDuty);
+}
+
 }  // namespace
 
 EFI_STATUS ApplyFanSettings(UINT32 fanKey, FanProfile profile, const FanCurveValues& points, UINT32 variant,
@@ -46,29 +78,11 @@ EFI_STATUS ApplyFanSettings(UINT32 fanKey, FanProfile profile, const FanCurveVal
   const std::span<UINT8> settings = FindBoardCache(kFanSettingsName, kBoardSetupGuid);
   if (settings.size() < kSettingsBytes) return EFI_NOT_FOUND;
   const UINTN fan = fanKey == kCpuFanKey ? 0 : 1;
-  UINT8* s = &settings[kFanBase[fan]];
-  if (variant == kVariantNotSelectable) {
-    variant = 0;
-    FanModel.board[fan][0].Variant = 0;
-  }
-  variant = variant == 1 ? 1 : 0;
-  FanCurveRecord& record = FanModel.board[fan][variant];
-  if (profile != FanProfile::kFullSpeed) s[kSelection] = variant == 1 ? kSelectVariant1 : kSelectVariant0;
-  live->Profile = static_cast<UINT32>(profile);
-  const bool canStop = fanKey == kChassisFanKey && variant == 1;
-  if (profile == FanProfile::kManual) {
-    if (canStop) s[kChassisFanOff - kFanBase[fan]] = live->FanOff = fanOff ? 1 : 0;
-    CopyManualBlock(record, points);
-    CopyManualBlock(*live, points);
-    s[kProfile] = static_cast<UINT8>(profile);
-    StoreManualPoints(s, points, variant, live->LowestDuty);
-  } else if (profile == FanProfile::kFullSpeed) {
-    s[kSelection] = kSelectFullSpeed;
-  } else {
-    s[kProfile] = static_cast<UINT8>(profile);
-  }
+  const Choice choice{fan, ChosenVariant(fan, variant), profile, fanOff};
+  StoreChoice(&settings[kFanBase[fan]], *live, choice, points);
   if (FanModel.registers != nullptr) {
-    ProgramFanCurve(*FanModel.registers, static_cast<UINT32>(fan + 1), record, profile, canStop && fanOff);
+    ProgramFanCurve(*FanModel.registers, static_cast<UINT32>(fan + 1), FanModel.board[fan][choice.variant], profile,
+                    choice.MayStop() && fanOff);
   }
   return EFI_SUCCESS;
 }

@@ -58,7 +58,7 @@ constexpr UINT8 kChipsetControllerFunction = 1;
 struct PortLines {
   CHAR16 (*rows)[kLineChars];
 };
-[[clang::no_destroy]] constinit PortLines Lines{};
+constinit PortLines Lines{};
 
 struct Scan {
   const IntegratedRow* integrated;

@@ -42,6 +42,7 @@ enum class Reading : UINT32 {
   kCpuFan = 14,
   kChassisFan = 15,
   kSpareFan = 19,
+  kNone = 0xFFFF,  // reads 0
 };
 
 struct Range {
@@ -54,8 +55,6 @@ UINT64 Value(Reading r) {
   IgnoreStatus(GetSystemInfoValue(static_cast<UINT32>(r), &value));
   return value;
 }
-
-INT64 Signed(Reading r) { return static_cast<INT64>(Value(r)); }
 
 class ItemText {
  public:
@@ -159,72 +158,64 @@ UINT8 LimitSetting(const Caches& c, UINTN fan) {
   return at < c.fans.size() ? c.fans[at] : 0;
 }
 
-// False for an item that has no text.
-bool Compose(ItemText& t, INT32 item, const Caches& c, UINT64& raw) {
-  using enum Reading;
-  switch (item) {
-    case 0:
-      ModelLine(t);
-      return true;
-    case 1:
-      ProcessorName(t);
-      return true;
-    case 2:
-      t.Append(u"%d MHz", Value(kProcessorClock));
-      return true;
-    case 3:
-      t.Append(u"%d.%d MHz", Value(kReferenceClock) / 10, Value(kReferenceClock) % 10);
-      return true;
-    case 4:
-      Ratio(t, Value(kRatio));
-      return true;
-    case 5:
-      Voltage(t, Signed(kCoreVoltage), {INT64{-0x7FFFFFFF}, 1630});
-      return true;
-    case 6:
-      Temperature(t, Signed(kProcessorTemperature), 85);
-      return true;
-    case 7:
-      Temperature(t, Signed(kBoardTemperature), 60);
-      return true;
-    case 8:
-      t.Append(u"%d MB (DDR4 %dMHz)", Value(kMemorySize), Value(kMemoryClock));
-      return true;
-    case 9:
-      t.Append(u"%d MHz", Value(kMemoryClock));
-      return true;
-    case 10:
-      Voltage(t, Signed(kDramVoltage), {INT64{-0x7FFFFFFF}, 2000});
-      return true;
-    case 11:
-      Voltage(t, 0, {0, 0});
-      return true;
-    case 12:
-      t.Append(u"%d MB", Value(kMemorySize));
-      return true;
-    case 13:
-      Voltage(t, Signed(kRail3v3), {2970, 3630});
-      return true;
-    case 14:
-      Voltage(t, Signed(kRail5v), {4500, 5500});
-      return true;
-    case 15:
-      Voltage(t, Signed(kRail12v), {10800, 13200});
-      return true;
-    case 16:
-      raw = Value(kCpuFan);
-      FanSpeed(t, raw, LimitSetting(c, 0));
-      return true;
-    case 17:
-      raw = Value(kChassisFan);
-      FanSpeed(t, raw, LimitSetting(c, 1));
-      return true;
-    case 21:
-      raw = Value(kSpareFan);
-      FanSpeed(t, raw, LimitSetting(c, 0));
-      return true;
-    default:
-      return false;
+enum class Shape { kModel, kName, kMhz, kTenthsMhz, kRatio, kVolts, kDegrees, kMemory, kMegabytes, kFan };
+
+// One item: its shape, the reading it shows, and the safe range (for a
+// temperature the low end is where the warning starts; for a fan, the fan).
+struct ItemRow {
+  INT32 item;
+  Shape shape;
+  Reading reading = Reading::kNone;
+  Range safe = {};
+};
+
+constexpr INT64 kNoLowLimit = -0x7FFFFFFF;
+constexpr ItemRow kItems[] = {
+    {0, Shape::kModel},
+    {1, Shape::kName},
+    {2, Shape::kMhz, Reading::kProcessorClock},
+    {3, Shape::kTenthsMhz, Reading::kReferenceClock},
+    {4, Shape::kRatio, Reading::kRatio},
+    {5, Shape::kVolts, Reading::kCoreVoltage, {kNoLowLimit, 1630}},
+    {6, Shape::kDegrees, Reading::kProcessorTemperature, {85, 0}},
+    {7, Shape::kDegrees, Reading::kBoardTemperature, {60, 0}},
+    {8, Shape::kMemory},
+    {9, Shape::kMhz, Reading::kMemoryClock},
+    {10, Shape::kVolts, Reading::kDramVoltage, {kNoLowLimit, 2000}},
+    {11, Shape::kVolts, Reading::kNone, {0, 0}},
+    {12, Shape::kMegabytes, Reading::kMemorySize},
+    {13, Shape::kVolts, Reading::kRail3v3, {2970, 3630}},
+    {14, Shape::kVolts, Reading::kRail5v, {4500, 5500}},
+    {15, Shape::kVolts, Reading::kRail12v, {10800, 13200}},
+    {16, Shape::kFan, Reading::kCpuFan, {0, 0}},
+    {17, Shape::kFan, Reading::kChassisFan, {1, 0}},
+    {21, Shape::kFan, Reading::kSpareFan, {0, 0}},
+};
+
+void Compose(ItemText& t, const ItemRow& row, const Caches& c, UINT64& raw) {
+  const UINT64 value = Value(row.reading);
+  switch (row.shape) {
+    case Shape::kModel:
+      return ModelLine(t);
+    case Shape::kName:
+      return ProcessorName(t);
+    case Shape::kMhz:
+      return t.Append(u"%d MHz", value);
+    case Shape::kTenthsMhz:
+      return t.Append(u"%d.%d MHz", value / 10, value % 10);
+    case Shape::kRatio:
+      return Ratio(t, value);
+    case Shape::kVolts:
+      return Voltage(t, static_cast<INT64>(value), row.safe);
+    case Shape::kDegrees:
+      return Temperature(t, static_cast<INT64>(value), row.safe.low);
+    case Shape::kMemory:
+      return t.Append(u"%d MB (DDR4 %dMHz)", Value(Reading::kMemorySize), Value(Reading::kMemoryClock));
+    case Shape::kMegabytes:
+      return t.Append(u"%d MB", value);
+    case Shape::kFan:
+      raw = value;
+      return FanSpeed(t, value, LimitSetting(c, static_cast<UINTN>(row.safe.low)));
   }
 }
 
@@ -238,9 +229,11 @@ EFI_STATUS FormatSystemInfoItem(INT32 item, CHAR16** text, UINT64* raw) {
   const Caches caches{FindBoardCache(kFanSettingsName, kBoardSetupGuid)};
   FreePoolBlock(*text);
   *text = nullptr;
+  const ItemRow* row = std::ranges::find(kItems, item, &ItemRow::item);
   ItemText composed;
+  if (row == std::end(kItems) || !composed) return EFI_SUCCESS;
   UINT64 reading = 0;
-  if (!composed || !Compose(composed, item, caches, reading)) return EFI_SUCCESS;
+  Compose(composed, *row, caches, reading);
   if (raw != nullptr) *raw = reading;
   *text = composed.Release();
   return EFI_SUCCESS;
