@@ -24,8 +24,10 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
+#include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
+#include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/combo_box.h"
@@ -79,7 +81,10 @@ CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slid
 bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
 void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
 void OpenFavouritesKey() {}                       // replaced by the favourites page
-void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}                      // replaced by the screen capture
 void OpenFanTuningKey() {}                        // replaced by the fan tuning page
 void ShowChangeReviewPage() {}                    // replaced by the change review
+constinit ItemNode* DashboardRoot = nullptr;      // replaced by the dashboard
+// The message boxes: replaced by the dialogs.
+EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
+EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
+EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
