@@ -26,6 +26,7 @@
 #include "frontend/change_review.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
+#include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/combo_box.h"
@@ -50,9 +51,9 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
@@ -93,3 +94,9 @@ void OpenBootMenuKey() {}                         // replaced by the graphical b
 void CaptureScreenToUsb() {}                      // replaced by the screen capture
 void OpenFanTuningKey() {}                        // replaced by the fan tuning page
 void ShowChangeReviewPage() {}                    // replaced by the change review
+
+// The message boxes (frontend/): until they land no box shows, and a caller's
+// preset answer stands.
+EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }  // dialogs
+EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }      // dialogs
+EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }    // dialogs
