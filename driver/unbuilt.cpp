@@ -84,7 +84,9 @@ void OpenFavouritesKey() {}                       // replaced by the favourites 
 void OpenFanTuningKey() {}                        // replaced by the fan tuning page
 void ShowChangeReviewPage() {}                    // replaced by the change review
 constinit ItemNode* DashboardRoot = nullptr;      // replaced by the dashboard
-// The message boxes: replaced by the dialogs.
-EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
-EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
-EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }
+
+// The message boxes (frontend/): until they land no box shows, and a caller's
+// preset answer stands.
+EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }  // dialogs
+EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }      // dialogs
+EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }    // dialogs
