@@ -50,9 +50,9 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
@@ -66,11 +66,6 @@ EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UI
 UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
-EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
-void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
-constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
@@ -86,10 +81,9 @@ CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the
 
 // Graphical front end (frontend/), beyond the page requests.
 
-bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
-void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
-void OpenFavouritesKey() {}                       // replaced by the favourites page
-void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}                      // replaced by the screen capture
-void OpenFanTuningKey() {}                        // replaced by the fan tuning page
-void ShowChangeReviewPage() {}                    // replaced by the change review
+void ToggleDashboardMode() {}   // replaced by the advanced mode frame
+void OpenFavouritesKey() {}     // replaced by the favourites page
+void OpenBootMenuKey() {}       // replaced by the graphical boot menu
+void CaptureScreenToUsb() {}    // replaced by the screen capture
+void OpenFanTuningKey() {}      // replaced by the fan tuning page
+void ShowChangeReviewPage() {}  // replaced by the change review
