@@ -8,6 +8,7 @@
 #include "frontend/style_table.h"
 #include "gui/application.h"
 #include "gui/layer.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "update/flash_strings.h"
 #include "update/flash_tool.h"
@@ -242,6 +243,9 @@ void ShowRunningFirmwareInfo() {
   FLASH_DRIVER_PROTOCOL* driver = LocateFlashDriver();
   if (driver == nullptr || driver->Info == nullptr) return;
   const FLASH_DRIVER_INFO& info = *driver->Info;
+  DebugPortWrite("update: running ");
+  DebugPortWrite(info.VersionMajor);
+  DebugPortLine(info.VersionMinor);
   SetHiiStringPrintf(EngineHiiHandle, kRunningModelLine, u"%s %a", HiiStringOrEmpty(kModelPrefix).Get(), info.Model);
   SetHiiStringPrintf(EngineHiiHandle, kRunningVersionLine, u"%s %a%a", HiiStringOrEmpty(kVersionPrefix).Get(),
                      info.VersionMajor, info.VersionMinor);
