@@ -1,8 +1,11 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
+#include "frontend/boot_menu.h"
 #include "frontend/confirm_box.h"
+#include "frontend/front_page.h"
 #include "frontend/page_display.h"
+#include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
 #include "frontend/update_capsule.h"
@@ -48,11 +51,21 @@ bool BuildDesktop() {
 
 // The fixed pages get their widgets at once and are bound; showing one
 // later only refreshes it.
+void AttachAndBind(ItemNode* root) {
+  if (root == nullptr) return;
+  AttachItemWidgets(root);
+  ApplyItemPass(root, ItemPass::kBind);
+}
+
 void BuildFixedPages() {
+  BuildFrontPage();
+  AttachAndBind(FrontPage.root);
   BuildConfirmBoxPage();
-  if (ConfirmBox.root == nullptr) return;
-  AttachItemWidgets(ConfirmBox.root);
-  ApplyItemPass(ConfirmBox.root, ItemPass::kBind);
+  AttachAndBind(ConfirmBox.root);
+  BuildBootListPage();
+  AttachAndBind(BootListPage.root);
+  BuildBbsMenuPage();
+  AttachAndBind(BbsMenuPage.root);
 }
 
 constexpr EFI_GUID kUpdateRequestGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
@@ -84,6 +97,9 @@ void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
+  ReleaseFrontPages();
+  ReleaseBootMenu();
+  ReleaseScreenCapture();
   if (GraphicalSession.blank_page != nullptr) {
     ReleaseItemTree(GraphicalSession.blank_page);
     FreePoolBlock(GraphicalSession.blank_page);

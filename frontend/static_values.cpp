@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/front_page.h"
 #include "textui/text_draw.h"
 
 namespace {
@@ -75,5 +76,5 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     PoolPtr<CHAR16> path = GetPageTitlePath(descriptor.page_index);
     return path ? TextCopy(path.Get()) : ItemValue{};
   }
-  return {};
+  return FrontPageItemValue(descriptor);
 }
