@@ -144,10 +144,14 @@ constexpr StyleTableRow kStyles[] = {
     StyleRow(kExit, Id::kTextAlign, 1),
     NORV_BUTTON_LOOK(kExit),
     EndOfRun(kExit),
-    NORV_PLACE(kListRow, 0, 0, 0, 28),
-    StyleRow(kListRow, Id::kMarginX, 8),
-    NORV_BUTTON_LOOK(kListRow),
-    EndOfRun(kListRow),
+    NORV_PLACE(kDriveRow, 0, 0, 224, 28),
+    StyleRow(kDriveRow, Id::kMarginX, 8),
+    NORV_BUTTON_LOOK(kDriveRow),
+    EndOfRun(kDriveRow),
+    NORV_PLACE(kFileRow, 0, 0, 688, 28),
+    StyleRow(kFileRow, Id::kMarginX, 8),
+    NORV_BUTTON_LOOK(kFileRow),
+    EndOfRun(kFileRow),
     kEndOfStyleTable,
 };
 #undef NORV_PLACE
