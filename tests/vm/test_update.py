@@ -13,7 +13,7 @@ import pytest
 
 import varstore
 from machine import FIRMWARE
-from test_setup import wait_for_pixel
+from test_setup import wait_for_pixels
 
 FLASH_UPDATE = 0x12
 RECOVERY = 0x20
@@ -47,8 +47,13 @@ def test_flash_update_mode_writes_the_capsule_and_the_new_version_runs(make_mach
     machine.start()
     machine.wait_for("handoff: boot mode 0x12 with a capsule")
     machine.wait_for("update: flashing the handed-over capsule")
+    # Keys while the bar runs change nothing: nothing is chosen or left.
+    machine.send_keys("ret", "esc", "down", "ret")
     machine.wait_for("update: flashed, resetting", deadline_seconds=300)
     assert running_version(machine) == RUNNING_VERSION
+    lines = machine.log().splitlines()
+    assert "update: file chosen" not in lines and "update: leaving asked" not in lines
+    assert lines.count("update: flash tool opened") == 1
     # No key was pressed: the reset comes by itself.
     machine.wait_for_count("board: entry", 2)
     machine.stop()
@@ -71,7 +76,8 @@ def test_flash_update_mode_without_a_capsule_says_update_failed(make_machine, tm
     machine.wait_for("update: flash tool opened")
     machine.wait_for("update: Update failed!")
     # The tool stays on its page.
-    assert wait_for_pixel(machine, tmp_path / "tool-after-failure.png", 100, 100, PANEL) == PANEL
+    expected = {(100, 100): PANEL}
+    assert wait_for_pixels(machine, tmp_path / "tool-after-failure.png", expected) == expected
     assert "update: flashing the handed-over capsule" not in machine.log()
     machine.stop()
     assert machine.code.read_bytes() == before
