@@ -138,7 +138,7 @@ constexpr StyleTableRow kStyles[] = {
     NORV_TEXT(kHelpText, 48, 640, 928, 14),
     NORV_TEXT(kStatusLine, 32, 608, 960, 14),
     NORV_PLACE(kProgressBar, 32, 640, 960, 24),
-    StyleRow(kProgressBar, Id::kBackgroundColor, kAccent),
+    StyleRow(kProgressBar, Id::kBackgroundColor, kPanel),
     EndOfRun(kProgressBar),
     NORV_PLACE(kExit, 864, 712, 128, 36),
     StyleRow(kExit, Id::kTextAlign, 1),
