@@ -50,9 +50,9 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
