@@ -28,12 +28,10 @@
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/combo_box.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dial_gauge.h"
-#include "gui/widgets/edit_box.h"
+#include "gui/widgets/edit_box_upcalls.h"
 #include "gui/widgets/flow_container.h"
-#include "gui/widgets/list_box.h"
 #include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
 #include "gui/widgets/time_picker.h"
@@ -50,9 +48,9 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
@@ -63,7 +61,6 @@ std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced b
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
-UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
@@ -72,11 +69,11 @@ void BuildFormPageItems(UINT32, UINT32) {}                                  // r
 void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
 constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
+// Edit boxes (gui/widgets/).
+void ShowEditBoxErrorBox(ItemDescriptor*) {}  // replaced by the front end's dialogs
+
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
-CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
 CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
 CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
 CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
