@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "frontend/item_tree.h"
+#include "gui/files/image_cache.h"
 #include "gui/layer.h"
 #include "gui/text/text_element.h"
+#include "gui/widgets/controls/pointer_overlay.h"
 #include "tests/host/gui/widgets/input_fixture.h"
 
 namespace {
@@ -301,6 +303,71 @@ TEST_F(EditBoxTest, TheFocusAndPointerLookFollowsTheStateColours) {
   box->SetState(WidgetState::kNormal);
   Frame();
   Snapshot("edit-box", 90, 90, 260, 52);
+}
+
+}  // namespace
+
+namespace {
+
+// The board's input panel, reduced to what the edit box asks of it.
+struct Panel {
+  static Panel* self;
+  Panel() {
+    self = this;
+    auto& p = protocol;
+    p.Start = [](OVERLAY_DRIVER_PROTOCOL*) { return EFI_SUCCESS; };
+    p.GetAreaOrigin = [](OVERLAY_DRIVER_PROTOCOL*, UINTN, INT32* y, INT32* x) {
+      return *y = 400, *x = 600, EFI_SUCCESS;
+    };
+    p.GetPictureOrigin = p.GetAreaOrigin;
+    p.Activate = [](OVERLAY_DRIVER_PROTOCOL* d) { return d->Active = 1, EFI_SUCCESS; };
+    p.Deactivate = [](OVERLAY_DRIVER_PROTOCOL* d) { return d->Active = 0, EFI_SUCCESS; };
+    p.SetInputMode = [](OVERLAY_DRIVER_PROTOCOL*, OverlayInputMode m) { return self->mode = m, EFI_SUCCESS; };
+    p.GetAreaSize = [](OVERLAY_DRIVER_PROTOCOL*, INT32* w, INT32* h) { return *w = 200, *h = 80, EFI_SUCCESS; };
+    p.MoveArea = [](OVERLAY_DRIVER_PROTOCOL*, UINTN, INT32, INT32) { return EFI_SUCCESS; };
+    p.SetPointer = [](OVERLAY_DRIVER_PROTOCOL*, PLATFORM_POINTER_PROTOCOL*) { return EFI_SUCCESS; };
+    p.Shutdown = [](OVERLAY_DRIVER_PROTOCOL*) { return EFI_SUCCESS; };
+    p.SetGraphicsOutput = [](OVERLAY_DRIVER_PROTOCOL*, EFI_GRAPHICS_OUTPUT_PROTOCOL*, UINT8) { return EFI_SUCCESS; };
+    p.FetchPicture = [](OVERLAY_DRIVER_PROTOCOL*, void** buffer) {
+      std::fill_n(static_cast<uint32_t*>(*buffer), 200 * 80, 0xFF336699U);
+      return EFI_SUCCESS;
+    };
+  }
+  OVERLAY_DRIVER_PROTOCOL protocol{};
+  OverlayInputMode mode = OverlayInputMode::kNone;
+};
+Panel* Panel::self = nullptr;
+
+class EditBoxPanelTest : public EditBoxTest {
+ protected:
+  void SetUp() override {
+    EditBoxTest::SetUp();
+    EFI_HANDLE handle = nullptr;
+    ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&handle, &OVERLAY_DRIVER_PROTOCOL_GUID, &panel.protocol),
+              EFI_SUCCESS);
+  }
+  void TearDown() override {
+    PointerOverlayState& overlay = GetPointerOverlay();
+    if (overlay.view_layer != nullptr) root->RemoveChild(overlay.view_layer);
+    overlay = PointerOverlayState{};
+    ReleaseImageCaches();
+    EditBoxTest::TearDown();
+  }
+  Panel panel;
+};
+
+TEST_F(EditBoxPanelTest, AClickOpensThePanelForTheBoxAndAClickElsewhereClosesIt) {
+  Bind({U16, BindingKind::kUnsigned16Range, 0, 0xFFFF, 0, kDec, 5});
+  Click(150, 115);
+  EXPECT_EQ(panel.mode, OverlayInputMode::kDecimal);
+  EXPECT_EQ(panel.protocol.Active, 1);
+  EXPECT_EQ(GetPointerOverlay().shown_by_edit_box, 1);
+  Click(150, 400);
+  EXPECT_EQ(panel.mode, OverlayInputMode::kNone);
+  EXPECT_EQ(panel.protocol.Active, 0);
+  Bind({U16, BindingKind::kUnsigned16Range, 0, 0xFFFF, 0, kHex, 5});
+  Click(150, 115);
+  EXPECT_EQ(panel.mode, OverlayInputMode::kText);
 }
 
 }  // namespace
