@@ -33,7 +33,7 @@ EFI_STATUS CallConfigAccessChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID questi
   return FinishDynamicPageUpdate();
 }
 
-EFI_STATUS ExtractConfigForRef(const ControlRecord* control) {
+EFI_STATUS RouteConfigForRef(const ControlRecord* control) {
   if (control == nullptr || OpcodeOf(*control) == nullptr) return EFI_UNSUPPORTED;
   auto op = OpcodeAt(OpcodeOf(*control));
   if (!op || op->size() != kConfigRefLength) return EFI_SUCCESS;

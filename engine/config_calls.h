@@ -10,4 +10,4 @@
 // used; failures to find the driver or its ConfigAccess are returned.
 EFI_STATUS CallConfigAccessChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID questionId, UINT64 value);
 // Routes the configuration string that a 15-byte REF names by string id.
-EFI_STATUS ExtractConfigForRef(const ControlRecord* control);
+EFI_STATUS RouteConfigForRef(const ControlRecord* control);

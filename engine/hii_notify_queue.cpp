@@ -71,7 +71,7 @@ bool AddedThenRemoved(EFI_HII_HANDLE handle) {
   return false;
 }
 
-void PruneQueue() {
+void ProcessHiiNotifyQueue() {
   KeepNodes([](UINTN i) {
     const HiiNotifyNode& node = Nodes()[i];
     if (node.Type != EFI_HII_DATABASE_NOTIFY_NEW_PACK && NewerOfSameKind(i)) return false;
@@ -124,7 +124,7 @@ EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKA
 
 void ProcessHiiPackageChanges() {
   if (!HiiChangePendingFlag) return;
-  PruneQueue();
+  ProcessHiiNotifyQueue();
   // A change may queue more; those wait for the next pass.
   const UINTN count = Nodes().size();
   for (UINTN i = 0; i < count; ++i) Apply(Nodes()[i]);

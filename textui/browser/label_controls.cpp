@@ -107,7 +107,7 @@ EFI_STATUS ActionHandleAction(BaseObject* object, ActionObject* action) {
   }
   if (!IsEnterOnControl(*button, *action)) return EFI_UNSUPPORTED;
   if ((record.Flags & kControlResetRequired) != 0) Changes.ResetNeededFlag = 1;
-  IgnoreStatus(ExtractConfigForRef(&record));
+  IgnoreStatus(RouteConfigForRef(&record));
   if (IsInteractive(*button)) {
     SaveControlOldValue(nullptr);
     IgnoreStatus(InvokeControlCallback(record, record.QuestionId, nullptr, kBrowserActionChanged));
