@@ -84,7 +84,7 @@ class CComboBox final : public CWidget {
   uint8_t status_mode_ = 0;
   std::array<uint32_t, 4> saved_text_colors_{};  // normal, focused, disabled, hovered
   uint8_t keep_popup_inside_ = 1;
-  int32_t label_right_reserve_ = 0;
+  int32_t label_right_reserve_ = 0;  // kept from the style; the geometry sizes the label without it
 };
 
 CWidget* NewComboBox(CLayer* parent);

@@ -20,9 +20,9 @@ constexpr uint32_t kListBorder = 0xFFFFFFFF;
 constexpr uint32_t kListText = 0xFFFFFFFF;  // the rows' text on the black fill
 constexpr int32_t kRowTextInset = 10;       // the row's text from its left edge, and the width it gives up
 constexpr int32_t kViewInset = 4;           // the rows' width inside the content
-constexpr uint32_t kFirstListColour = 1010;
-constexpr uint32_t kFirstRowColour = 1016;
-constexpr uint32_t kLastRowColour = 1023;
+constexpr auto kFirstListColour = static_cast<uint32_t>(ListBoxProperty::kListTextColor);
+constexpr auto kFirstRowColour = static_cast<uint32_t>(ListBoxProperty::kRowTextColor);
+constexpr auto kLastRowColour = static_cast<uint32_t>(ListBoxProperty::kRowHoverFocusBackgroundColor);
 
 // The states of properties 1010-1023, in pairs of text and background.
 constexpr StateSlot kPairStates[] = {StateSlot::kNormal, StateSlot::kFocused, StateSlot::kHovered,

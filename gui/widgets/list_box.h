@@ -28,7 +28,8 @@ extern constinit ModalPopupState ModalPopup;
 enum class ListBoxProperty : uint32_t {
   kListAutoHeight = 390,
   kDismissOnOutsideClick = 408,
-  kListTextColor = 1010,
+  kListTextColor = 1010,  // 1010-1015: the box's own text and ground by state
+  kRowTextColor = 1016,   // 1016-1023: the rows' text and ground by state
   kRowHoverFocusBackgroundColor = 1023,
 };
 

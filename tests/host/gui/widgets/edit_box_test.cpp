@@ -243,6 +243,17 @@ TEST_F(EditBoxTest, StringsCommitWithinTheirLengthsAndAreRestoredOtherwise) {
   EXPECT_EQ(Shown(), u"abc");
 }
 
+TEST_F(EditBoxTest, ABoxWithoutRoomRefusesEveryKeyEvenWithAutoCommit) {
+  StyleList list;
+  list.Add(355, {1});
+  box->ApplyProperties(list.Head());
+  BindText(WidgetValueType::kString, 0, 0, u"abc");
+  Type(u"x +\b\r");
+  EXPECT_EQ(box->EditText(), nullptr);
+  EXPECT_EQ(box->Length(), 0);
+  EXPECT_TRUE(notes->empty());
+}
+
 TEST_F(EditBoxTest, PasswordCharactersReachTheOwnerFirstAndShowAsMasks) {
   after_note = [](const Notification& note) {
     if (note.argument == u'x') PasswordKeyChar = 0;  // the owner refuses x
