@@ -113,6 +113,8 @@ TEST_F(ReorderableListTest, ItemsStackFromTheStartOffsetAndTheExtentCoversThem) 
 TEST_F(ReorderableListTest, DraggingTheFirstOfTwelvePastTheSecondSwapsOnlyThoseTwo) {
   Build(12);
   Drag(items[0], 0, 30);
+  Frame();
+  Snapshot("reorderable_list", 100, 20, 300, 560);
   ASSERT_EQ(reports.size(), 1U);
   std::vector<uint16_t> expected = {101, 100};
   for (uint16_t id = 102; id < 112; ++id) expected.push_back(id);
