@@ -19,3 +19,7 @@ set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup pas
 set(NORV_UPDATE_HOST "update.norv.example" CACHE STRING "Host that serves the update index and release files")
 set(NORV_PREVIEW_HOST "preview.norv.example" CACHE STRING "Host that serves the preview releases")
 set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the update, as four comma-separated octets")
+# Setup opens on a gallery of the widget library's controls and containers
+# in their states instead of its first page, to look at them on the emulated
+# board. Never on in a product.
+option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)
