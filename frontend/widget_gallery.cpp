@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kGround = 0xFF16181A;
 constexpr uint32_t kPanel = 0xFF2B2C2D;
+constexpr uint32_t kItem = 0xFF45474A;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kAccent = 0xFF1CECFE;
 constexpr uint32_t kDisabled = 0xFF727271;
@@ -42,6 +43,7 @@ constexpr Number kWhiteText = Le(kWhite);
 constexpr Number kAccentText = Le(kAccent);
 constexpr Number kGreyText = Le(kDisabled);
 constexpr Number kOn = Le(1);
+constexpr Number kPanelGround = Le(kPanel);
 constexpr Number kEight = Le(8);
 constexpr Number kVertical = Le(0);
 constexpr Number kHorizontal = Le(1);
@@ -54,6 +56,7 @@ constinit StylePropertyList kPickerStyle[] = {
     {Id(StylePropertyId::kTextColor), 4, nullptr, kWhiteText.bytes},
     {Id(StylePropertyId::kFocusedTextColor), 4, nullptr, kAccentText.bytes},
     {Id(StylePropertyId::kDisabledTextColor), 4, nullptr, kGreyText.bytes},
+    {Id(StylePropertyId::kBackgroundColor), 4, nullptr, kPanelGround.bytes},
     {Id(StylePropertyId::kAutoHeight), 4, nullptr, kOn.bytes},
 };
 
@@ -150,7 +153,7 @@ void AddItems(CWidget* container, int count, bool focus_first) {
   for (int i = 0; i < count; ++i) {
     auto* item = Place<CItemButton>(container->GetChildLayer(), 0, 0, kItemWidth, kItemHeight);
     item->text_colors = {kWhite, 0xFF000000, kDisabled, kWhite, 0xFF000000};
-    item->background_colors = {kPanel, kAccent, kPanel, kPanel, kAccent};
+    item->background_colors = {kItem, kAccent, kItem, kItem, kAccent};
     item->SetText(reinterpret_cast<const CHAR16*>(kItemTexts[i]));
     Focusable(item);
     item->UpdateStateColors();
@@ -166,16 +169,16 @@ void AddPickers(CLayer* gallery) {
   CDatePicker* open = AddPicker<CDatePicker>(gallery, 664, 40, WidgetState::kNormal);
   BroadcastSetFocus(GetApplication(), open->GetLayer());
   static_cast<void>(open->OnKey(static_cast<uint32_t>(ControlActionCode::Select)));
-  Caption(gallery, 24, 200, u"Time picker: closed, disabled");
-  AddPicker<CTimePicker>(gallery, 24, 224, WidgetState::kNormal);
-  AddPicker<CTimePicker>(gallery, 344, 224, WidgetState::kDisabled);
+  Caption(gallery, 24, 190, u"Time picker: closed, disabled");
+  AddPicker<CTimePicker>(gallery, 24, 210, WidgetState::kNormal);
+  AddPicker<CTimePicker>(gallery, 344, 210, WidgetState::kDisabled);
 }
 
 void AddGauges(CLayer* gallery) {
-  Caption(gallery, 24, 290, u"Dial gauge: 0-270 at 0 and 450, -45-225 at 900, a full turn at 600");
+  Caption(gallery, 24, 256, u"Dial gauge: 0-270 at 0 and 450, -45-225 at 900, a full turn at 600");
   int32_t x = 24;
   for (const GaugeShow& show : kGauges) {
-    auto* gauge = Place<CDialGauge>(gallery, x, 314, 200, 200);
+    auto* gauge = Place<CDialGauge>(gallery, x, 276, 180, 180);
     gauge->start_angle = static_cast<float>(show.start);
     gauge->end_angle = static_cast<float>(show.end);
     gauge->number_color = kWhite;
@@ -184,21 +187,21 @@ void AddGauges(CLayer* gallery) {
     PoolPtr<uint8_t> value = AllocateZeroed<uint8_t>(sizeof(show.value));
     if (value) std::memcpy(value.Get(), &show.value, sizeof(show.value));
     gauge->SetValue(std::move(value), sizeof(show.value));
-    x += 240;
+    x += 200;
   }
 }
 
 void AddContainers(CLayer* gallery) {
-  Caption(gallery, 24, 530, u"Flow container, reorderable lists: vertical, horizontal (drag the items)");
-  auto* flow = Place<CFlowContainer>(gallery, 24, 554, 300, 100);
+  Caption(gallery, 24, 460, u"Flow container, reorderable lists: vertical, horizontal (drag the items)");
+  auto* flow = Place<CFlowContainer>(gallery, 24, 480, 300, 100);
   flow->GetLayer()->SetBackgroundColor(kPanel & 0x80FFFFFF);
   flow->ApplyProperties(Chain(kFlowStyle));
   AddItems(flow, 5, true);
-  auto* vertical = Place<CScrollFlowContainer>(gallery, 344, 554, 120, 190);
+  auto* vertical = Place<CScrollFlowContainer>(gallery, 344, 480, 120, 110);
   vertical->GetLayer()->SetBackgroundColor(kPanel & 0x80FFFFFF);
   vertical->ApplyProperties(Chain(kVerticalListStyle));
   AddItems(vertical, 4, false);
-  auto* horizontal = Place<CScrollFlowContainer>(gallery, 484, 554, 300, 50);
+  auto* horizontal = Place<CScrollFlowContainer>(gallery, 484, 480, 300, 50);
   horizontal->GetLayer()->SetBackgroundColor(kPanel & 0x80FFFFFF);
   horizontal->ApplyProperties(Chain(kHorizontalListStyle));
   AddItems(horizontal, 3, false);

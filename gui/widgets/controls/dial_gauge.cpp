@@ -48,8 +48,12 @@ int32_t GaugeTickCount(float start, float end, float minor_step) {
 CWidget* NewDialGauge(CLayer* parent) { return new CDialGauge(parent); }
 
 CDialGauge::CDialGauge(CLayer* parent) : CWidget(parent) {
+  // The needles show once they have pictures: a turned layer without one
+  // has nothing to show.
   needle_ = new CLayer(GetContentLayer());
+  needle_->SetVisible(false);
   overlay_ = new CLayer(GetContentLayer());
+  overlay_->SetVisible(false);
   value_text_ = new CTextElement(GetContentLayer());
   value_text_->Release();  // its layer keeps it
   value_text_->font_size = kValueTextSize;
@@ -86,6 +90,7 @@ void CDialGauge::OnHeightChanged() {
 void CDialGauge::ShowPicture(CLayer* layer, PoolPtr<uint8_t>& source, const StylePropertyList& node) {
   source = CopyGuidToPool(node.Bytes());
   if (!source) return;
+  layer->SetVisible(true);
   layer->SetImageVisible(true);
   layer->SetImageById(reinterpret_cast<const EFI_GUID*>(source.Get()), 0);
 }
@@ -112,6 +117,7 @@ bool CDialGauge::ApplyPackProperty(const StylePropertyList& node) {
   }
   if (pack_given_[picture] && packs_[picture].id != 0) {
     CLayer* layer = PictureLayer(picture);
+    layer->SetVisible(true);
     layer->SetImageVisible(true);
     layer->SetImageById(&packs_[picture].pack, packs_[picture].id);
   }

@@ -93,6 +93,8 @@ TEST_F(DialGaugeTest, PackPicturesShowOnceTheirPackAndIdAreKnown) {
   style.Add32(563, 7).Add(560, std::vector<uint8_t>(pack, pack + sizeof(EFI_GUID))).Add32(562, 8);
   gauge->ApplyProperties(style.Head());
   EXPECT_TRUE(gauge->Needle()->GetImageVisible()) << "the id came first, the pack after";
+  EXPECT_TRUE(gauge->Needle()->GetVisible());
+  EXPECT_FALSE(gauge->Overlay()->GetVisible()) << "a needle without a picture is not drawn";
   EXPECT_FALSE(gauge->GetLayer()->GetImageVisible()) << "the face has an id but no pack";
   EXPECT_FALSE(gauge->Overlay()->GetImageVisible());
 }
