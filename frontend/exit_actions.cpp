@@ -10,6 +10,7 @@
 #include "frontend/confirm_box.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
+#include "frontend/update_upcalls.h"
 #include "gui/application.h"
 
 namespace {
@@ -81,6 +82,8 @@ void LoadPrevious() {
   ReturnToPage();
 }
 
+void OpenFlashTool() { IgnoreStatus(OpenFlashToolAction()); }
+
 void LoadOptimized() {
   LoadOptimizedDefaultsHook(StandardDefaultsCache, nullptr);
   RefreshFramePages();
@@ -88,9 +91,11 @@ void LoadOptimized() {
 }
 
 constexpr ExitActionRow kExitActions[] = {
-    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving}, {9, ShowChangeReviewPage},
-    {10, ConfirmResetWithoutSaving},   {3, ConfirmSaveChanges},       {4, ConfirmLoadPreviousValues},
-    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},  {7, ConfirmRestoreUserDefaults},
+    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving},
+    {9, ShowChangeReviewPage},         {10, ConfirmResetWithoutSaving},
+    {3, ConfirmSaveChanges},           {4, ConfirmLoadPreviousValues},
+    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},
+    {7, ConfirmRestoreUserDefaults},   {kOpenFlashToolExitAction, OpenFlashTool},
 };
 
 }  // namespace

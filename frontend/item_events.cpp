@@ -93,7 +93,18 @@ void ReturnToOpener() {
   ShowPage(Pages.return_page, Pages.return_focus);
 }
 
+// A page whose root has a key handler takes Esc itself.
+bool PageTakesEscape() {
+  ItemNode* page = Pages.current;
+  if (page == nullptr || !HasDescriptor(*page) || page->descriptor->kind != ItemKind::kPageKeyHandler) return false;
+  StaticItemData* data = page->descriptor->Static();
+  if (data == nullptr || data->handler == nullptr) return false;
+  data->handler(page->descriptor);
+  return true;
+}
+
 void OnEscape(ItemDescriptor& descriptor) {
+  if (PageTakesEscape()) return;
   if (IsReturningKind(descriptor.kind)) ReturnToOpener();
   if (descriptor.origin != ItemOrigin::kStatic || descriptor.Static() == nullptr) return;
   StaticItemData& data = *descriptor.Static();

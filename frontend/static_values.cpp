@@ -60,6 +60,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     if (fixed.kind == kind) return TextCopy(fixed.text);
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
+  if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);
     ItemValue value{AllocateZeroed<uint8_t>(1), 1};

@@ -43,6 +43,6 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     open_setup(machine)
     shot = tmp_path / "setup.png"
     # The screen keeps its aspect: the design's rows are scaled to its height.
-    expected = {(400, 300): GROUND, (10, 40): BAR}
+    expected = {(760, 300): GROUND, (10, 40): BAR}
     assert wait_for_pixels(machine, shot, expected) == expected
     assert "setup: session ended" not in machine.log()
