@@ -23,7 +23,6 @@
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
-#include "frontend/change_review.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
@@ -81,9 +80,8 @@ CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the
 
 // Graphical front end (frontend/), beyond the page requests.
 
-void ToggleDashboardMode() {}   // replaced by the advanced mode frame
-void OpenFavouritesKey() {}     // replaced by the favourites page
-void OpenBootMenuKey() {}       // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}    // replaced by the screen capture
-void OpenFanTuningKey() {}      // replaced by the fan tuning page
-void ShowChangeReviewPage() {}  // replaced by the change review
+void ToggleDashboardMode() {}  // replaced by the advanced mode frame
+void OpenFavouritesKey() {}    // replaced by the favourites page
+void OpenBootMenuKey() {}      // replaced by the graphical boot menu
+void CaptureScreenToUsb() {}   // replaced by the screen capture
+void OpenFanTuningKey() {}     // replaced by the fan tuning page

@@ -1,6 +1,7 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
+#include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
@@ -54,6 +55,7 @@ void BuildFixedPages() {
 }
 
 void TearDownDesktop() {
+  ReleaseChangeReviewPage();
   ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
   if (GraphicalSession.blank_page != nullptr) {
