@@ -23,7 +23,6 @@
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
-#include "frontend/change_review.h"
 #include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
@@ -61,7 +60,6 @@ CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slid
 void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
 void OpenFavouritesKey() {}                   // replaced by the favourites page
 void OpenFanTuningKey() {}                    // replaced by the fan tuning page
-void ShowChangeReviewPage() {}                // replaced by the change review
 constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
 
 // The message boxes (frontend/): until they land no box shows, and a caller's
