@@ -24,8 +24,10 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
+#include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
+#include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/combo_box.h"
@@ -61,11 +63,6 @@ EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UI
 UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
-EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
-void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
-constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
@@ -76,10 +73,14 @@ CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slid
 
 // Graphical front end (frontend/), beyond the page requests.
 
-bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
-void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
-void OpenFavouritesKey() {}                       // replaced by the favourites page
-void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}                      // replaced by the screen capture
-void OpenFanTuningKey() {}                        // replaced by the fan tuning page
-void ShowChangeReviewPage() {}                    // replaced by the change review
+void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                   // replaced by the favourites page
+void OpenFanTuningKey() {}                    // replaced by the fan tuning page
+void ShowChangeReviewPage() {}                // replaced by the change review
+constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
+
+// The message boxes (frontend/): until they land no box shows, and a caller's
+// preset answer stands.
+EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }  // dialogs
+EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }      // dialogs
+EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }    // dialogs
