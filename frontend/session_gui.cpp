@@ -67,6 +67,7 @@ void BuildFixedPages() {
   AttachAndBind(BootListPage.root);
   BuildBbsMenuPage();
   AttachAndBind(BbsMenuPage.root);
+  RelayoutFrontPageContainers();
 }
 
 constexpr EFI_GUID kUpdateRequestGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
