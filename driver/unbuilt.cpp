@@ -50,19 +50,16 @@ bool SaveChangesAction(const void*) { return false; }              // replaced b
 EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
 
 // POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                       // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }       // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }             // drive security
+void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
+UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
 EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
 std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}                                        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
-std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
-EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
-  return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
-}
+void ShowRequestedPage() {}                                                 // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                           // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }           // replaced by the front end's function keys
 UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page

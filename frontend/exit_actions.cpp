@@ -8,6 +8,8 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/message_box.h"
+#include "frontend/dialogs/password_dialog.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
 
@@ -163,6 +165,15 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
       RevertLanguage();
       ReturnToPage();
       return;
+    case ConfirmAction::kModalConfirm:
+      AnswerMessageBox(true);
+      return;
+    case ConfirmAction::kClearPassword:
+      ClearConfirmedPassword();
+      return;
+    case ConfirmAction::kRetryPassword:
+      RetryPassword();
+      return;
     default:
       ReturnToPage();
       return;
@@ -171,5 +182,15 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
 
 void CancelConfirmedAction(ItemDescriptor* descriptor) {
   if (descriptor == nullptr || descriptor == NoDescriptor()) return;
-  ReturnToPage();
+  switch (ActionOf(descriptor)) {
+    case ConfirmAction::kModalConfirm:
+      AnswerMessageBox(false);
+      return;
+    case ConfirmAction::kClearPassword:
+      RetryPassword();
+      return;
+    default:
+      ReturnToPage();
+      return;
+  }
 }

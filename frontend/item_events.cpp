@@ -1,6 +1,9 @@
 // OnItemWidgetEvent: every widget of every page reports here.
 #include "frontend/item_events.h"
 
+#include "frontend/dialogs/edit_box_dialog.h"
+#include "frontend/dialogs/option_popup.h"
+#include "frontend/dialogs/password_dialog.h"
 #include "frontend/engine_commits.h"
 #include "frontend/function_keys.h"
 #include "frontend/page_display.h"
@@ -14,6 +17,8 @@ constexpr int32_t kEscapeCode = 13;
 constexpr int32_t kPageTickCode = 23;
 constexpr int32_t kQuestionRowFlags = 32;
 constexpr uint16_t kScreenCaptureScanCode = 0x16;  // F12
+constexpr uint32_t kPasswordDialogKind = 0x10140;
+constexpr int32_t kBackspaceCode = 12;
 
 // Kinds whose Esc goes back to the page that opened them.
 constexpr uint32_t kReturningKinds[] = {0x1001B, 0x1001C, 0x1001E, 0x1002A, 0x10100, 0x10140};
@@ -47,6 +52,8 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
     if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
     return;
   }
+  // The text entry box's text arrives lent, without an argument.
+  if (IsEditBoxText(descriptor) && !argument) CommitEditBoxText(LentCommitValue);
   if (data->handler != nullptr) data->handler(&descriptor);
 }
 
@@ -59,8 +66,16 @@ void ReturnToOpener() {
   ShowPage(Pages.return_page, Pages.return_focus);
 }
 
+// Esc anywhere on the option popup ends it without a choice; on the
+// password dialog it cancels, which wipes what was typed.
 void OnEscape(ItemDescriptor& descriptor) {
-  if (IsReturningKind(descriptor.kind)) ReturnToOpener();
+  if (descriptor.kind == kPasswordDialogKind || IsPasswordBox(&descriptor)) {
+    OnPasswordCancel(&descriptor);
+    return;
+  }
+  if (IsReturningKind(descriptor.kind) || (OptionPopup.root != nullptr && Pages.current == OptionPopup.root)) {
+    ReturnToOpener();
+  }
 }
 
 // Focus moves from a clicked engine label to the next control of its row.
@@ -75,6 +90,17 @@ void OnLabelClicked(ItemDescriptor& descriptor) {
   CLayer* from = LayerOf(*node);
   if (row == nullptr) return;
   if (CLayer* next = row->FindNextFocusable(from)) BroadcastSetFocus(GetApplication(), next);
+}
+
+// Keys typed into a password question's box are the password dialog's.
+bool OnPasswordKey(ItemDescriptor* descriptor, int32_t code) {
+  if (descriptor == nullptr || descriptor == NoDescriptor() || !IsPasswordQuestion(*descriptor)) return false;
+  const CHAR16 character = GetApplication().last_key.KeyData.Key.UnicodeChar;
+  if ((character >= u' ' && character <= u'~') || code == kBackspaceCode) {
+    EnterPasswordKey(descriptor, character, static_cast<UINT32>(code));
+    return true;
+  }
+  return false;
 }
 
 void OnUnhandledKey() {
@@ -104,7 +130,9 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       return;
     case static_cast<int32_t>(WidgetNotifyCode::kActivated):
       if (!described) return;
-      if (descriptor->origin == ItemOrigin::kEngine) {
+      if (IsPasswordQuestion(*descriptor)) {
+        OnPasswordQuestion(descriptor);
+      } else if (descriptor->origin == ItemOrigin::kEngine) {
         CommitEngineItem(*descriptor, argument);
       } else {
         OnStaticActivated(*descriptor, code, argument);
@@ -117,6 +145,7 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       if (described) OnLabelClicked(*descriptor);
       return;
     default:
+      if (OnPasswordKey(described ? descriptor : nullptr, number)) return;
       OnUnhandledKey();
       return;
   }

@@ -2,6 +2,7 @@
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/dialog_pages.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
@@ -47,6 +48,7 @@ bool BuildDesktop() {
 // The fixed pages get their widgets at once and are bound; showing one
 // later only refreshes it.
 void BuildFixedPages() {
+  StartSessionDialogs();
   BuildConfirmBoxPage();
   if (ConfirmBox.root == nullptr) return;
   AttachItemWidgets(ConfirmBox.root);
@@ -55,6 +57,7 @@ void BuildFixedPages() {
 
 void TearDownDesktop() {
   ReleaseAdvancedFrame();
+  EndSessionDialogs();
   ReleaseConfirmBoxPage();
   if (GraphicalSession.blank_page != nullptr) {
     ReleaseItemTree(GraphicalSession.blank_page);

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/dialogs/edit_box_dialog.h"
 #include "textui/text_draw.h"
 
 namespace {
@@ -59,6 +60,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     if (fixed.kind == kind) return TextCopy(fixed.text);
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
+  if (IsEditBoxText(descriptor)) return EditBoxTextValue();
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);
     ItemValue value{AllocateZeroed<uint8_t>(1), 1};

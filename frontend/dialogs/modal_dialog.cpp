@@ -1,0 +1,102 @@
+#include "frontend/dialogs/modal_dialog.h"
+
+#include "frontend/item_events.h"
+#include "frontend/page_display.h"
+#include "gui/application.h"
+#include "gui/containers/page_container.h"
+
+constinit int32_t ConfirmResult = 1;
+constinit uint16_t ModalPopupResult = 0;
+constinit uint8_t ModalPopupDone = 0;
+
+namespace {
+
+constinit ModalDialog* InnermostDialog = nullptr;
+
+bool ForwardKey(ItemDescriptor* context, uint32_t action) {
+  OnItemWidgetEvent(context, static_cast<WidgetNotifyCode>(action), {});
+  return true;
+}
+
+ModalOutcome CurrentAnswers() { return {ConfirmResult, ModalPopupResult, ModalPopupDone}; }
+
+void SetAnswers(const ModalOutcome& outcome) {
+  ConfirmResult = outcome.confirm_result;
+  ModalPopupResult = outcome.popup_result;
+  ModalPopupDone = outcome.popup_done;
+}
+
+void Enter(ModalDialog& dialog) {
+  dialog.outer = InnermostDialog;
+  dialog.outer_outcome = CurrentAnswers();
+  InnermostDialog = &dialog;
+  SetAnswers({});
+  Session.modal_popup_active = 1;
+  dialog.show(dialog);
+  // A button still held from the click that opened the dialog must not
+  // become a click on it.
+  if (Session.modal_popup_active != 0) GetApplication().left_held = 0;
+}
+
+// The inner dialog's ending also set the loop's done flag, which the outer
+// loop would take as its own.
+void Leave(ModalDialog& dialog) {
+  dialog.outcome = CurrentAnswers();
+  InnermostDialog = dialog.outer;
+  SetAnswers(dialog.outer_outcome);
+  if (dialog.outer != nullptr) GetApplication().modal_done = 0;
+  ShowInnermostDialogOrReturnPage();
+}
+
+}  // namespace
+
+void RunModalDialog(ModalDialog& dialog) {
+  // A dialog opened during a progress box's single pass waits for its
+  // answer all the same.
+  const uint8_t one_pass = ModalOnePassFlag;
+  ModalOnePassFlag = 0;
+  Enter(dialog);
+  RunModalLoop(GetApplication());
+  ModalOnePassFlag = one_pass;
+  Leave(dialog);
+}
+
+void PaintModalDialogOnce(ModalDialog& dialog) {
+  const uint8_t one_pass = ModalOnePassFlag;
+  ModalOnePassFlag = 1;
+  Enter(dialog);
+  RunModalLoop(GetApplication());
+  ModalOnePassFlag = one_pass;
+  dialog.outcome = CurrentAnswers();
+  InnermostDialog = dialog.outer;
+  SetAnswers(dialog.outer_outcome);
+  GetApplication().modal_done = 0;
+  Session.modal_popup_active = dialog.outer != nullptr ? 1 : 0;
+}
+
+void ShowInnermostDialogOrReturnPage() {
+  if (InnermostDialog != nullptr) {
+    Session.modal_popup_active = 1;
+    InnermostDialog->show(*InnermostDialog);
+    return;
+  }
+  Session.modal_popup_active = 0;
+  ShowPage(Pages.return_page, Pages.return_focus);
+}
+
+void ForwardPageKeys(ItemNode* root) {
+  if (root == nullptr || root->widget == nullptr) return;
+  const WidgetType type = root->widget_type;
+  if (type != WidgetType::kPageContainer && type != WidgetType::kAnimatedPageContainer) return;
+  auto* page = static_cast<CPageContainer*>(root->widget);
+  if (page->key_handler == nullptr) page->key_handler = ForwardKey;
+}
+
+void ShowDialogPage(ItemNode* root, ItemDescriptor* focus) {
+  ShowPage(root, focus);
+  ForwardPageKeys(root);
+}
+
+void EndModalDialog() { GetApplication().modal_done = 1; }
+
+bool IsModalDialogRunning() { return InnermostDialog != nullptr; }
