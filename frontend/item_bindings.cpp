@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/ifr_access.h"
 #include "engine/strings.h"
+#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/engine_items.h"
@@ -110,5 +111,6 @@ QuestionBindingRecord* BuildQuestionBinding(ItemNode& node) {
   if (node.row_id == kPopupListRow) return BuildPopupListBinding();
   if (node.descriptor->origin == ItemOrigin::kEngine) return EngineBindingOf(node);
   if (IsEditBoxText(*node.descriptor)) return BuildEditBoxBinding();
+  if (IsDateTimeField(*node.descriptor)) return BuildDateTimeFieldBinding(*node.descriptor);
   return nullptr;
 }

@@ -1,6 +1,10 @@
 // OnItemWidgetEvent: every widget of every page reports here.
 #include "frontend/item_events.h"
 
+#include <cstring>
+#include <optional>
+
+#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/dialogs/password_dialog.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr int32_t kFocusGroupCode = 3;
 constexpr int32_t kEscapeCode = 13;
 constexpr int32_t kPageTickCode = 23;
+constexpr int32_t kEditingBeganCode = 31;
 constexpr int32_t kQuestionRowFlags = 32;
 constexpr uint16_t kScreenCaptureScanCode = 0x16;  // F12
 constexpr uint32_t kPasswordDialogKind = 0x10140;
@@ -43,6 +48,15 @@ void OnFocusGroup(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallb
   }
 }
 
+// A date or time field commits a 16-bit number: the argument, or lent.
+std::optional<int32_t> DateTimeArgument(WidgetCallbackArgument argument) {
+  if (argument) return *argument;
+  if (LentCommitValue.size() < sizeof(int16_t)) return std::nullopt;
+  int16_t value = 0;
+  std::memcpy(&value, LentCommitValue.data(), sizeof(value));
+  return value;
+}
+
 // Static items run their handler; absent handlers are skipped, since an
 // unhandled Enter reaches page roots that have none.
 void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument) {
@@ -54,6 +68,10 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
   }
   // The text entry box's text arrives lent, without an argument.
   if (IsEditBoxText(descriptor) && !argument) CommitEditBoxText(LentCommitValue);
+  if (IsDateTimeField(descriptor)) {
+    if (const std::optional<int32_t> value = DateTimeArgument(argument)) CommitDateTimeField(descriptor, *value);
+    return;
+  }
   if (data->handler != nullptr) data->handler(&descriptor);
 }
 
@@ -117,9 +135,14 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
   switch (number) {
     // Codes that items leave to their widgets: selection reports, the
     // page tick of pages without timed work, focus and pointer moves.
+    case kPageTickCode:
+      if (described && IsDateTimeDialog(*descriptor)) OnDateTimeTick(descriptor);
+      return;
+    case kEditingBeganCode:
+      if (described && IsDateTimeField(*descriptor)) OnDateTimeFieldEvent(descriptor, argument.value_or(1));
+      return;
     case 1:
     case 2:
-    case kPageTickCode:
     case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
     case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
     case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):

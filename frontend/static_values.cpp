@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "textui/text_draw.h"
 
@@ -61,6 +62,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
   if (IsEditBoxText(descriptor)) return EditBoxTextValue();
+  if (IsDateTimeField(descriptor)) return DateTimeFieldValue(descriptor);
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);
     ItemValue value{AllocateZeroed<uint8_t>(1), 1};

@@ -1,6 +1,7 @@
 #include "frontend/dialogs/dialog_pages.h"
 
 #include "engine/upcalls.h"
+#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/dialog_strings.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/message_box.h"
@@ -77,5 +78,6 @@ void EndSessionDialogs() {
   ReleaseOptionPopup();
   ReleaseEditBoxDialog();
   ReleasePasswordDialog();
+  ReleaseDateTimeDialog();
   DialogStrings = {};
 }

@@ -73,5 +73,9 @@ class DialogsTest : public RuntimeTest {
   std::vector<uint8_t> strings_;
 };
 
+// The widget classes of the dialogs' tests: the real ones, with stand-ins
+// for the list box and the edit box that answer as those classes do.
+CWidget* MakeDialogWidget(CLayer* parent, WidgetType type);
+
 // Screen position of a layer.
 void LayerOrigin(const CLayer* layer, int32_t& x, int32_t& y);
