@@ -50,7 +50,7 @@ void OnFocusGroup(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallb
 
 // A date or time field commits a 16-bit number: the argument, or lent.
 std::optional<int32_t> DateTimeArgument(WidgetCallbackArgument argument) {
-  if (argument) return *argument;
+  if (argument) return argument;
   if (LentCommitValue.size() < sizeof(int16_t)) return std::nullopt;
   int16_t value = 0;
   std::memcpy(&value, LentCommitValue.data(), sizeof(value));
