@@ -24,19 +24,12 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
+#include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/combo_box.h"
-#include "gui/widgets/date_picker.h"
-#include "gui/widgets/dial_gauge.h"
-#include "gui/widgets/edit_box.h"
-#include "gui/widgets/flow_container.h"
-#include "gui/widgets/list_box.h"
-#include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/time_picker.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -60,33 +53,17 @@ std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the
 void ShowRequestedPage() {}                                                 // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}                                           // replaced by the front end's item refresh
 std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }           // replaced by the front end's function keys
-UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-constinit UINT32 CurrentPageIndex = 0;                                      // replaced by the front end's form pages
-EFI_STATUS LeaveCurrentFormPage() { return EFI_UNSUPPORTED; }               // replaced by the front end's form pages
-void BuildFormPageItems(UINT32, UINT32) {}                                  // replaced by the front end's form pages
-void OpenFormPage(UINT32) {}                                                // replaced by the front end's form pages
-constinit RemovedPageMark RemovedCurrentPage = {};                          // replaced by the front end's form pages
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
-CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
-CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
-CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
-CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
-CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
-CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.
 
-bool ShowFrameFormPage(UINT16) { return false; }  // replaced by the form pages
-void ToggleDashboardMode() {}                     // replaced by the advanced mode frame
-void OpenFavouritesKey() {}                       // replaced by the favourites page
-void OpenBootMenuKey() {}                         // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}                      // replaced by the screen capture
-void OpenFanTuningKey() {}                        // replaced by the fan tuning page
-void ShowChangeReviewPage() {}                    // replaced by the change review
+void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                   // replaced by the favourites page
+void OpenFanTuningKey() {}                    // replaced by the fan tuning page
+void ShowChangeReviewPage() {}                // replaced by the change review
+constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard

@@ -6,6 +6,7 @@
 #include "engine/frontend_upcalls.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/engine_items.h"
+#include "frontend/form_pages.h"
 #include "frontend/static_values.h"
 #include "frontend/style_table.h"
 #include "platform/owned.h"
@@ -184,6 +185,8 @@ ItemNode* NewTab(const PageRecord& page) {
   auto data = AllocateZeroed<StaticItemData>();
   if (!node || !descriptor || !data) return nullptr;
   data->string_id = page.TitleStringId;
+  data->handler = OnMenuTabActivated;
+  data->shown_page_index = page.PageIndex;
   descriptor->origin = ItemOrigin::kStatic;
   descriptor->kind = StaticKind::kMenuTab;
   descriptor->page_index = page.PageIndex;
@@ -213,6 +216,7 @@ void BuildMenuTabs(ItemNode* tabs) {
     if (!IsTabPage(*page, top)) continue;
     if (ItemNode* tab = NewTab(*page)) AppendChildItem(tabs, tab);
   }
+  FormPages.top_page = top;
   for (ItemNode* tab = tabs->first_child; tab != nullptr; tab = tab->next) ApplyStyleRecursive(tab, kTabStyles);
 }
 
@@ -227,6 +231,7 @@ void PrebuildFormPages() {
 
 ItemNode* BuildAdvancedFrame() {
   if (AdvancedFrameRoot != nullptr) return AdvancedFrameRoot;
+  FormPages = {};
   FrameNodes = BuildTableTree(kRows, kKinds, kStyles);
   AdvancedFrameRoot = TableTreeRoot(FrameNodes, kRows);
   if (AdvancedFrameRoot == nullptr) return nullptr;
@@ -236,9 +241,27 @@ ItemNode* BuildAdvancedFrame() {
   return AdvancedFrameRoot;
 }
 
+bool ShowFrameFormPage(UINT16 form_id) {
+  if (AdvancedFrameRoot == nullptr) return false;
+  UINT32 page_index = 0;
+  if (form_id != 0) {
+    const PageRecord* page = FindPageByFormId(form_id);
+    if (page == nullptr) return false;
+    page_index = page->PageIndex;
+  } else {
+    ItemNode* tabs = FindItemById(AdvancedFrameRoot, kTabListItem);
+    ItemNode* first = tabs != nullptr ? tabs->first_child : nullptr;
+    if (first == nullptr || first->descriptor->Static() == nullptr) return false;
+    page_index = first->descriptor->Static()->shown_page_index;
+  }
+  OpenFormPage(page_index);
+  return FormPages.current != nullptr && FormPages.current->descriptor->page_index == page_index;
+}
+
 void ReleaseAdvancedFrame() {
   if (AdvancedFrameRoot != nullptr) {
     DetachItemWidgets(AdvancedFrameRoot);
+    ReleaseFormPages(FindItemById(AdvancedFrameRoot, kFormPagesItem));
     // The tabs were allocated one by one; the fixed rows are one array.
     if (ItemNode* tabs = FindItemById(AdvancedFrameRoot, kTabListItem)) {
       while (ItemNode* tab = tabs->first_child) {

@@ -188,7 +188,7 @@ void BuildChangeLines(TextLines& lines) {
     if (page == nullptr || !IsReviewedPage(*page)) continue;
     QuestionContextPage = p;
     for (UINT32 k = 0; k < page->ControlCount; ++k) {
-      CompareControl(*reinterpret_cast<const ControlRecord*>(SetupData.ControlArea + page->ControlOffsets[k]), lines);
+      if (const ControlRecord* control = EngineControlAt(p, k)) CompareControl(*control, lines);
     }
   }
   if (lines.Count() != 0) AppendChangeLogBlock(lines);

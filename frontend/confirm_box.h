@@ -37,12 +37,14 @@ enum class ConfirmAction : uint32_t {
   kRestoreUserDefaults = 7,
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
+  kBootOrder = 15,  // writes the boot list's order, then the front page
   kLeaveWithoutSaving = 16,
   kClearPassword = 18,
   kRetryPassword = 19,
   kReturn = 20,
   kNoValidFile = 21,
   kModalConfirm = 22,
+  kFrontPage = 24,
 };
 
 inline constexpr uint32_t kConfirmBoxKind = 0x10100;

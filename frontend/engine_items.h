@@ -54,7 +54,11 @@ inline constexpr uint32_t kEditValue = 0x10012;
 // Sets the node's value type, binding kind, widget type and item id for the
 // control's type; types without a widget leave the node as it is.
 void MapControlToItem(ItemNode& node, const ControlRecord& control);
-// Appends one question row for the control; null without memory.
+// Whether the control gets a question row: check records and rules have
+// nothing to show, and a list template is expanded per element instead.
+bool HasQuestionRow(const ControlRecord& control);
+// Appends one question row for the control; null without memory (what was
+// appended stays).
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback);
 // A new engine node (descriptor included) of the kind, for the control.
 ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control);
@@ -80,6 +84,10 @@ DisplayFlag NumericDisplayOf(const ControlRecord& control);
 // The page records of the engine's live table.
 PageRecord* EnginePageAt(UINT32 index);
 UINT32 EnginePageCount();
+// The control at a position of a page: the page's offsets count in the
+// setup data's controls until package lists merged at run time rebuilt the
+// tables, and in the rebuilt control area afterwards.
+ControlRecord* EngineControlAt(UINT32 page_index, UINT32 position);
 PageRecord* FindPageByFormId(EFI_FORM_ID form_id);
 PageRecord* FindPageByKey(EFI_FORM_ID form_id, const EFI_GUID& form_set);
 // "Parent\Child" down to the page, from the page titles; null for page 0.

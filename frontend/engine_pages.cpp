@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/forms_rebuild.h"
+#include "engine/forms_sources.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
@@ -36,6 +37,12 @@ UINT32 EnginePageCount() { return SetupData.PageTable != nullptr ? SetupData.Pag
 PageRecord* EnginePageAt(UINT32 index) {
   PageRecord* page = nullptr;
   return EFI_ERROR(GetPageRecord(index, &page)) ? nullptr : page;
+}
+
+ControlRecord* EngineControlAt(UINT32 page_index, UINT32 position) {
+  ControlRecord* control = nullptr;
+  if (Forms.pageControl == nullptr || EFI_ERROR(Forms.pageControl(page_index, position, &control))) return nullptr;
+  return control;
 }
 
 PageRecord* FindPageByFormId(EFI_FORM_ID form_id) {

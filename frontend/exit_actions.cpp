@@ -8,9 +8,11 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
-#include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/password_dialog.h"
+#include "frontend/front_page.h"
+#include "frontend/message_box.h"
 #include "frontend/page_display.h"
+#include "frontend/update_upcalls.h"
 #include "gui/application.h"
 
 namespace {
@@ -62,6 +64,7 @@ void RevertLanguage() {
 
 void SaveAndLeave(bool reset) {
   if (!SaveOrTell()) return;
+  SaveFrontPageLayout();
   if (reset) Session.reset_required = 1;
   StopSession();
 }
@@ -81,6 +84,8 @@ void LoadPrevious() {
   ReturnToPage();
 }
 
+void OpenFlashTool() { IgnoreStatus(OpenFlashToolAction()); }
+
 void LoadOptimized() {
   LoadOptimizedDefaultsHook(StandardDefaultsCache, nullptr);
   RefreshFramePages();
@@ -88,9 +93,11 @@ void LoadOptimized() {
 }
 
 constexpr ExitActionRow kExitActions[] = {
-    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving}, {9, ShowChangeReviewPage},
-    {10, ConfirmResetWithoutSaving},   {3, ConfirmSaveChanges},       {4, ConfirmLoadPreviousValues},
-    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},  {7, ConfirmRestoreUserDefaults},
+    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving},
+    {9, ShowChangeReviewPage},         {10, ConfirmResetWithoutSaving},
+    {3, ConfirmSaveChanges},           {4, ConfirmLoadPreviousValues},
+    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},
+    {7, ConfirmRestoreUserDefaults},   {kOpenFlashToolExitAction, OpenFlashTool},
 };
 
 }  // namespace
@@ -163,7 +170,14 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
     case ConfirmAction::kLeaveWithoutSaving:
       DiscardChanges();
       RevertLanguage();
-      ReturnToPage();
+      if (!ShowFrontPage()) ReturnToPage();
+      return;
+    case ConfirmAction::kBootOrder:
+      WritePendingBootOrder();
+      if (!ShowFrontPage()) ReturnToPage();
+      return;
+    case ConfirmAction::kFrontPage:
+      if (FrontPage.root != nullptr) ShowPage(FrontPage.root, FrontPage.root->descriptor);
       return;
     case ConfirmAction::kModalConfirm:
       AnswerMessageBox(true);
@@ -188,6 +202,12 @@ void CancelConfirmedAction(ItemDescriptor* descriptor) {
       return;
     case ConfirmAction::kClearPassword:
       RetryPassword();
+      return;
+    case ConfirmAction::kBootOrder:
+      ShowPage(BootListPage.root, nullptr);
+      return;
+    case ConfirmAction::kFrontPage:
+      ShowPage(BbsMenuPage.root, nullptr);
       return;
     default:
       ReturnToPage();

@@ -18,7 +18,8 @@ constexpr UINT16 kF1 = 0x0B, kF2 = 0x0C, kF3 = 0x0D, kF5 = 0x0F, kF6 = 0x10, kF7
                  kF11 = 0x15, kF12 = 0x16, kEsc = 0x17;
 }
 
-constexpr ConfirmBoxText kGeneralHelp{0xB1, 0xB2};
+// The key list of the text setup serves the graphical one too.
+constexpr ConfirmBoxText kGeneralHelp{0x1A, 0x1B};
 
 void Nothing() {}
 

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <optional>
 
+#include "frontend/confirm_box.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/engine_commits.h"
+#include "frontend/front_page.h"
 #include "frontend/function_keys.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
@@ -27,6 +29,27 @@ constexpr int32_t kBackspaceCode = 12;
 
 // Kinds whose Esc goes back to the page that opened them.
 constexpr uint32_t kReturningKinds[] = {0x1001B, 0x1001C, 0x1001E, 0x1002A, 0x10100, 0x10140};
+
+// Kinds whose list reports go to the record's list callback.
+constexpr uint32_t kListKinds[] = {0x1001E, 0x10029, 0x1002A};
+constexpr uint32_t kListCallbackKind = 0x10029;
+constexpr int32_t kListLeftArgument = -2;
+// Kinds whose Esc goes to the record's own handler.
+constexpr uint32_t kEscapeHandlerKinds[] = {0x1004C, 0x1004D, 0x41006, 0x41007, 0x41008};
+
+bool IsListKind(uint32_t kind) {
+  for (const uint32_t k : kListKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+bool IsEscapeHandlerKind(uint32_t kind) {
+  for (const uint32_t k : kEscapeHandlerKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
 
 bool IsReturningKind(uint32_t kind) {
   for (const uint32_t k : kReturningKinds) {
@@ -72,6 +95,17 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
     if (const std::optional<int32_t> value = DateTimeArgument(argument)) CommitDateTimeField(descriptor, *value);
     return;
   }
+  if (IsListKind(descriptor.kind)) {
+    if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
+    return;
+  }
+  // The reorderable containers lend their new order; a BBS entry boots.
+  if (descriptor.kind == FrontPageKind::kButtons && !StoreFrontPageOrder(LentCommitValue)) return;
+  if (descriptor.kind == FrontPageKind::kBootOrder && !StorePendingBootOrder(LentCommitValue)) return;
+  if (descriptor.kind == FrontPageKind::kBbsMenuEntry) {
+    BootBbsMenuEntry(descriptor);
+    return;
+  }
   if (data->handler != nullptr) data->handler(&descriptor);
 }
 
@@ -84,6 +118,16 @@ void ReturnToOpener() {
   ShowPage(Pages.return_page, Pages.return_focus);
 }
 
+// A page whose root has a key handler takes Esc itself.
+bool PageTakesEscape() {
+  ItemNode* page = Pages.current;
+  if (page == nullptr || !HasDescriptor(*page) || page->descriptor->kind != ItemKind::kPageKeyHandler) return false;
+  StaticItemData* data = page->descriptor->Static();
+  if (data == nullptr || data->handler == nullptr) return false;
+  data->handler(page->descriptor);
+  return true;
+}
+
 // Esc anywhere on the option popup ends it without a choice; on the
 // password dialog it cancels, which wipes what was typed.
 void OnEscape(ItemDescriptor& descriptor) {
@@ -91,8 +135,20 @@ void OnEscape(ItemDescriptor& descriptor) {
     OnPasswordCancel(&descriptor);
     return;
   }
+  if (PageTakesEscape()) return;
   if (IsReturningKind(descriptor.kind) || (OptionPopup.root != nullptr && Pages.current == OptionPopup.root)) {
     ReturnToOpener();
+  }
+  if (descriptor.origin != ItemOrigin::kStatic || descriptor.Static() == nullptr) return;
+  StaticItemData& data = *descriptor.Static();
+  if (descriptor.kind == kListCallbackKind && data.on_event != nullptr) {
+    data.on_event(&descriptor, kListLeftArgument, descriptor.kind, WidgetNotifyCode{kEscapeCode});
+  } else if (IsEscapeHandlerKind(descriptor.kind) && data.handler != nullptr) {
+    data.handler(&descriptor);
+  } else if (descriptor.kind == FrontPageKind::kBootListRoot) {
+    ShowConfirmBox(ConfirmBoxes::kSaveAndExit, ConfirmAction::kBootOrder);
+  } else if (descriptor.kind == FrontPageKind::kBbsMenuRoot) {
+    ShowConfirmBox(ConfirmBoxes::kSaveAndExit, ConfirmAction::kFrontPage);
   }
 }
 

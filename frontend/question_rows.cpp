@@ -1,5 +1,10 @@
-// Question rows: the container, prompt and value items of one control.
+// Question rows: the container, prompt and value items of one control,
+// each with the item id that keys its look on the form pages.
+#include <string_view>
+
 #include "engine/ifr_access.h"
+#include "engine/ifr_conditions.h"
+#include "engine/strings.h"
 #include "frontend/engine_items.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
@@ -77,10 +82,56 @@ std::optional<ItemMapping> MappingOf(const ControlRecord& control) {
   }
 }
 
-uint32_t PromptItemId(const ControlRecord& control) {
-  switch (TypeOf(control)) {
-    case C::Subtitle:
-      return EngineItemId::kSubtitlePrompt;
+// Style keys of the rows and their prompts.
+constexpr uint32_t kTitleRowItem = 0x10020;
+constexpr uint32_t kDateTimeRowItem = 0x10021;
+constexpr uint32_t kLinkRowItem = 0x10022;
+constexpr uint32_t kLinkArrowItem = 0x7846;
+constexpr uint32_t kSeparatorItem = 0x7845;
+constexpr uint32_t kSubtitleTypePrompt = 0x1000D;
+// The form whose subtitles and texts have looks of their own.
+constexpr EFI_FORM_ID kOwnLookForm = 10082;
+constexpr uint32_t kOwnLookSubtitle = 0x1001D, kOwnLookText = 0x1001E, kOwnLookTextValue = 0x1001F;
+// A text whose prompt is exactly this is drawn as a line.
+constexpr std::u16string_view kSeparatorText = u":--:";
+// Check records and rules have no opcode of their own to show.
+constexpr C kRowlessTypes[] = {C::Locked, C::InconsistentCheck, C::NoSubmitCheck, C::Rule};
+// The refresh byte counts in steps that the page tick divides by.
+constexpr UINT8 kDateTimeRefreshDivisor = 5, kRefreshDivisor = 10;
+constexpr uint8_t kInteractiveReadoutRefresh = 3;
+constexpr EFI_FORM_ID kReadoutForm = 10013;
+
+bool IsSubtitleOpcode(const ControlRecord& control) {
+  const auto bytes = OpcodeAt(OpcodeOf(control));
+  return bytes && ReadAt<UINT8>(*bytes, 0).value_or(0) == static_cast<UINT8>(IfrOpcode::Subtitle);
+}
+
+EFI_FORM_ID FormOf(const ControlRecord& control) {
+  const PageRecord* page = EnginePageAt(control.PageIndex);
+  return page != nullptr ? page->FormId : 0;
+}
+
+bool IsSeparator(const ControlRecord& control) {
+  if (TypeOf(control) != C::Text) return false;
+  PoolPtr<CHAR16> prompt(
+      GetHiiString(reinterpret_cast<EFI_HII_HANDLE>(control.HiiHandle), control.PromptStringId, nullptr));
+  return prompt && std::u16string_view(reinterpret_cast<const char16_t*>(prompt.Get())) == kSeparatorText;
+}
+
+uint32_t RowItemId(const ControlRecord& control) {
+  const C type = TypeOf(control);
+  if (IsSubtitleOpcode(control) || type == C::Subtitle || type == C::Text) return kTitleRowItem;
+  if (type == C::Date || type == C::Time) return kDateTimeRowItem;
+  return EngineItemId::kQuestionRow;
+}
+
+uint32_t PromptItemId(const ControlRecord& control, bool own_look) {
+  const C type = TypeOf(control);
+  if (own_look && IsSubtitleOpcode(control)) return kOwnLookSubtitle;
+  if (own_look && type == C::Text) return kOwnLookText;
+  if (type == C::Subtitle) return kSubtitleTypePrompt;
+  if (IsSubtitleOpcode(control)) return EngineItemId::kSubtitlePrompt;
+  switch (type) {
     case C::Text:
       return EngineItemId::kTextPrompt;
     case C::CheckBox:
@@ -90,6 +141,57 @@ uint32_t PromptItemId(const ControlRecord& control) {
     default:
       return EngineItemId::kPlainPrompt;
   }
+}
+
+bool HasButtonPrompt(C type) { return type == C::Link || type == C::Password || type == C::Action; }
+
+ItemNode* BuildPrompt(ItemNode* row, const ControlRecord& control, bool separator) {
+  ItemNode* prompt = NewEngineNode(ItemKind::kRowPrompt, control);
+  if (prompt == nullptr) return nullptr;
+  const C type = TypeOf(control);
+  const bool own_look = FormOf(control) == kOwnLookForm;
+  prompt->value_type = static_cast<uint32_t>(V::kString);
+  prompt->binding_kind = Binding(BindingKind::kTextLength);
+  prompt->widget_type = WidgetType::kTextLabel;
+  prompt->item_id = PromptItemId(control, own_look);
+  if (HasButtonPrompt(type)) {
+    prompt->widget_type = WidgetType::kItemButton;
+    prompt->item_id = EngineItemId::kLinkPrompt;
+    prompt->interactive = 1;
+  }
+  if (separator) {
+    prompt->widget_type = WidgetType::kLineShape;
+    prompt->item_id = kSeparatorItem;
+  }
+  AppendChildItem(row, prompt);
+  return prompt;
+}
+
+void SetRefreshCountdown(ItemDescriptor& descriptor, const ControlRecord& control) {
+  const auto period = static_cast<UINT8>((control.Flags & kControlRefreshPeriodMask) >> 8);
+  const C type = TypeOf(control);
+  if (type == C::Date || type == C::Time) {
+    descriptor.refresh_countdown = period / kDateTimeRefreshDivisor;
+  } else if (type == C::Action) {
+    descriptor.refresh_countdown = period;
+  } else {
+    descriptor.refresh_countdown = period / kRefreshDivisor;
+  }
+  if (period == 0 && (control.Flags & kControlInteractive) != 0 && type == C::OneOf &&
+      FormOf(control) == kReadoutForm) {
+    descriptor.refresh_countdown = kInteractiveReadoutRefresh;
+    descriptor.refresh_interval = kInteractiveReadoutRefresh;
+  }
+}
+
+ItemNode* BuildValueCell(ItemNode* row, const ControlRecord& control) {
+  ItemNode* value = NewEngineNode(ItemKind::kRowValue, control);
+  if (value == nullptr) return nullptr;
+  MapControlToItem(*value, control);
+  if (FormOf(control) == kOwnLookForm && TypeOf(control) == C::Text) value->item_id = kOwnLookTextValue;
+  SetRefreshCountdown(*value->descriptor, control);
+  AppendChildItem(row, value);
+  return value;
 }
 
 }  // namespace
@@ -131,28 +233,36 @@ ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control) {
   return node.Release();
 }
 
+bool HasQuestionRow(const ControlRecord& control) {
+  if (control.Opcode == 0) return false;
+  for (const C type : kRowlessTypes) {
+    if (TypeOf(control) == type) return false;
+  }
+  // A list template becomes one row per list element, not a row of its own.
+  return GetConditionCompareValue(control, nullptr) != kListTemplateValue;
+}
+
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback) {
   ItemNode* row = NewEngineNode(ItemKind::kQuestionRow, control);
   if (row == nullptr) return nullptr;
   row->descriptor->question_callback = callback;
   row->widget_type = WidgetType::kStackContainer;
-  row->item_id = EngineItemId::kQuestionRow;
+  row->item_id = RowItemId(control);
   row->interactive = 1;
   if (parent != nullptr) AppendChildItem(parent, row);
 
-  const bool link = TypeOf(control) == C::Link;
-  if (ItemNode* prompt = NewEngineNode(ItemKind::kRowPrompt, control)) {
-    prompt->value_type = static_cast<uint32_t>(V::kString);
-    prompt->binding_kind = Binding(BindingKind::kTextLength);
-    prompt->widget_type = link ? WidgetType::kItemButton : WidgetType::kTextLabel;
-    prompt->item_id = link ? EngineItemId::kLinkPrompt : PromptItemId(control);
-    prompt->interactive = link ? 1 : 0;
-    AppendChildItem(row, prompt);
+  const C type = TypeOf(control);
+  if (type == C::Link) {
+    ItemNode* arrow = NewEngineNode(ItemKind::kPlain, control);
+    if (arrow == nullptr) return nullptr;
+    arrow->widget_type = WidgetType::kImageButton;
+    arrow->item_id = kLinkArrowItem;
+    AppendChildItem(row, arrow);
+    row->item_id = kLinkRowItem;
   }
-  if (link || TypeOf(control) == C::Subtitle) return row;
-  if (ItemNode* value = NewEngineNode(ItemKind::kRowValue, control)) {
-    MapControlToItem(*value, control);
-    AppendChildItem(row, value);
-  }
+  const bool separator = IsSeparator(control);
+  if (BuildPrompt(row, control, separator) == nullptr) return nullptr;
+  if (IsSubtitleOpcode(control) || separator || type == C::Link || type == C::Password) return row;
+  if (BuildValueCell(row, control) == nullptr) return nullptr;
   return row;
 }

@@ -8,6 +8,7 @@
 #include "engine/strings.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
+#include "frontend/front_page.h"
 #include "textui/text_draw.h"
 
 namespace {
@@ -63,6 +64,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
   if (IsEditBoxText(descriptor)) return EditBoxTextValue();
   if (IsDateTimeField(descriptor)) return DateTimeFieldValue(descriptor);
+  if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);
     ItemValue value{AllocateZeroed<uint8_t>(1), 1};
@@ -78,5 +80,5 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     PoolPtr<CHAR16> path = GetPageTitlePath(descriptor.page_index);
     return path ? TextCopy(path.Get()) : ItemValue{};
   }
-  return {};
+  return FrontPageItemValue(descriptor);
 }

@@ -4,10 +4,10 @@
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/dialog_strings.h"
 #include "frontend/dialogs/edit_box_dialog.h"
-#include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/dialogs/progress_box.h"
+#include "frontend/message_box.h"
 
 namespace {
 

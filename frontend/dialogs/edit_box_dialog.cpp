@@ -27,7 +27,7 @@ constexpr uint32_t kRootItem = 0xA000, kShadeItem = 0xA001, kPanelItem = 0xA002,
 constexpr uint32_t kRootKind = 0x10100;
 constexpr uint32_t kOwnStringKind = 0x10013;
 constexpr uint32_t kButtonKind = 0x10015;
-constexpr EFI_STRING_ID kTitleString = 0x1F7, kPromptString = 0x1F8, kKeysString = 0x208;
+constexpr EFI_STRING_ID kTitleString = 0x1F7, kPromptString = 0x1F8, kKeysString = 0x301;
 constexpr EFI_STRING_ID kOkString = 0x38, kCancelString = 0x39;
 constexpr uint32_t kText = static_cast<uint32_t>(WidgetValueType::kString);
 constexpr uint32_t kEditValue = 105;

@@ -1,4 +1,4 @@
-#include "frontend/dialogs/message_box.h"
+#include "frontend/message_box.h"
 
 #include "frontend/dialogs/dialog_strings.h"
 #include "frontend/dialogs/modal_dialog.h"
@@ -35,17 +35,19 @@ ConfirmBoxText TextsOf(const BoxRequest& request) {
 void ShowBox(const ModalDialog& dialog) {
   const auto& request = *static_cast<const BoxRequest*>(dialog.context);
   const ConfirmBoxText text = TextsOf(request);
-  if (request.type == MessageBoxType::kOk) {
+  if (request.type == kMessageBoxOk) {
     FillConfirmBox(SingleButtonBox, text, ConfirmAction::kModalConfirm, kOkCancelButtons);
     ShowDialogPage(SingleButtonBox.root, nullptr);
     return;
   }
-  const ConfirmBoxButtons& buttons = request.type == MessageBoxType::kYesNo ? kYesNoButtons : kOkCancelButtons;
+  const ConfirmBoxButtons& buttons = request.type == kMessageBoxYesNo ? kYesNoButtons : kOkCancelButtons;
   FillConfirmBox(ConfirmBox, text, ConfirmAction::kModalConfirm, buttons);
   ShowDialogPage(ConfirmBox.root, nullptr);
 }
 
 UINT8 RunBox(const BoxRequest& request) {
+  const ConfirmBoxPage& page = request.type == kMessageBoxOk ? SingleButtonBox : ConfirmBox;
+  if (page.root == nullptr) return kMessageBoxRefused;
   ModalDialog dialog{.show = ShowBox, .context = &request};
   RunModalDialog(dialog);
   return dialog.outcome.confirm_result == 0 ? 0 : 1;

@@ -6,8 +6,6 @@
 #include "gui/containers/page_container.h"
 
 constinit int32_t ConfirmResult = 1;
-constinit uint16_t ModalPopupResult = 0;
-constinit uint8_t ModalPopupDone = 0;
 
 namespace {
 
@@ -18,12 +16,12 @@ bool ForwardKey(ItemDescriptor* context, uint32_t action) {
   return true;
 }
 
-ModalOutcome CurrentAnswers() { return {ConfirmResult, ModalPopupResult, ModalPopupDone}; }
+ModalOutcome CurrentAnswers() { return {ConfirmResult, ModalPopup.result, ModalPopup.done}; }
 
 void SetAnswers(const ModalOutcome& outcome) {
   ConfirmResult = outcome.confirm_result;
-  ModalPopupResult = outcome.popup_result;
-  ModalPopupDone = outcome.popup_done;
+  ModalPopup.result = outcome.popup_result;
+  ModalPopup.done = outcome.popup_done;
 }
 
 void Enter(ModalDialog& dialog) {
@@ -31,7 +29,7 @@ void Enter(ModalDialog& dialog) {
   dialog.outer_outcome = CurrentAnswers();
   InnermostDialog = &dialog;
   SetAnswers({});
-  Session.modal_popup_active = 1;
+  SetModalActive(1);
   dialog.show(dialog);
   // A button still held from the click that opened the dialog must not
   // become a click on it.
@@ -51,6 +49,12 @@ void Leave(ModalDialog& dialog) {
 }  // namespace
 
 void RunModalDialog(ModalDialog& dialog) {
+  // Without the session's screen nothing could answer: the dialog ends at
+  // once, unanswered.
+  if (DesktopLayer == nullptr) {
+    dialog.outcome = {};
+    return;
+  }
   // A dialog opened during a progress box's single pass waits for its
   // answer all the same.
   const uint8_t one_pass = ModalOnePassFlag;
@@ -71,16 +75,16 @@ void PaintModalDialogOnce(ModalDialog& dialog) {
   InnermostDialog = dialog.outer;
   SetAnswers(dialog.outer_outcome);
   GetApplication().modal_done = 0;
-  Session.modal_popup_active = dialog.outer != nullptr ? 1 : 0;
+  SetModalActive(dialog.outer != nullptr ? 1 : 0);
 }
 
 void ShowInnermostDialogOrReturnPage() {
   if (InnermostDialog != nullptr) {
-    Session.modal_popup_active = 1;
+    SetModalActive(1);
     InnermostDialog->show(*InnermostDialog);
     return;
   }
-  Session.modal_popup_active = 0;
+  SetModalActive(0);
   ShowPage(Pages.return_page, Pages.return_focus);
 }
 
@@ -95,6 +99,11 @@ void ForwardPageKeys(ItemNode* root) {
 void ShowDialogPage(ItemNode* root, ItemDescriptor* focus) {
   ShowPage(root, focus);
   ForwardPageKeys(root);
+}
+
+void SetModalActive(uint8_t active) {
+  Session.modal_popup_active = active;
+  ModalPopup.active = active;
 }
 
 void EndModalDialog() { GetApplication().modal_done = 1; }

@@ -9,13 +9,12 @@
 #include <cstdint>
 
 #include "frontend/item_tree.h"
+#include "gui/widgets/list_box.h"
 
 // What the buttons and the list of the innermost dialog answered: the
-// message box's result (0 confirmed), the list's index and whether the list
-// (not a button) ended the dialog.
+// message box's result (0 confirmed), and in the list box's ModalPopup the
+// list's index and whether the list (not a button) ended the dialog.
 extern constinit int32_t ConfirmResult;
-extern constinit uint16_t ModalPopupResult;
-extern constinit uint8_t ModalPopupDone;
 
 struct ModalOutcome {
   int32_t confirm_result = 1;
@@ -34,8 +33,12 @@ struct ModalDialog {
 };
 
 // Resets the answers, shows the dialog and runs the modal loop until it
-// ends; then shows the outer dialog, or the return page.
+// ends; then shows the outer dialog, or the return page. Outside the
+// graphical session it ends at once, unanswered.
 void RunModalDialog(ModalDialog& dialog);
+// Whether a dialog waits in the modal loop, for the list box and the event
+// code alike.
+void SetModalActive(uint8_t active);
 // Shows the dialog and runs one pass of the modal loop; it stays on screen.
 void PaintModalDialogOnce(ModalDialog& dialog);
 // After a box that was drawn without waiting: the dialog below it, or the

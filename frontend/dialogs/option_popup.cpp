@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kTitleRow = 0x14, kLegendRow = 0x1B;
 constexpr ConfirmBoxText kNothingToChoose{0x47, 0xB0};  // "ERROR", "No Valid File Available ..."
 // Shown where the caller gives no legend: every screen names its keys.
-constexpr EFI_STRING_ID kPopupKeys = 0x207;
+constexpr EFI_STRING_ID kPopupKeys = 0x300;
 
 bool IsSelectable(const PostMenuItem& item) {
   return item.Kind != PostMenuItemKind::NeverSelected && item.Kind != PostMenuItemKind::HotKeyOnly &&

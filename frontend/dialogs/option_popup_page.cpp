@@ -133,7 +133,7 @@ void ReleasePage() {
 void EndWithoutChoice() {
   ClearPopupList();
   if (IsModalDialogRunning()) {
-    ModalPopupDone = 0;
+    ModalPopup.done = 0;
     EndModalDialog();
     return;
   }
@@ -177,7 +177,7 @@ QuestionBindingRecord* BuildPopupListBinding() {
 }
 
 void ClearPopupList() {
-  ModalPopupResult = 0;
+  ModalPopup.result = 0;
   FreePoolBlock(PopupList.strings);
   PopupList = {};
 }

@@ -46,7 +46,19 @@ long long llround(double x) { return static_cast<long long>(x < 0 ? ceil(x - 0.5
 
 long lround(double x) { return static_cast<long>(llround(x)); }
 
-long lroundf(float x) { return lround(x); }
+// Rounded in float arithmetic too: lround of the widened float is the very
+// call that the compiler turns into lroundf, and the function became an
+// endless call of itself, which the optimiser dropped to nothing (every
+// typeface size then came out as garbage). The rest after truncation is
+// exact in floats.
+long lroundf(float x) {
+  const float t = TruncateFloat(x);
+  const auto whole = static_cast<long>(t);
+  const float rest = x - t;
+  if (rest >= 0.5F) return whole + 1;
+  if (rest <= -0.5F) return whole - 1;
+  return whole;
+}
 
 // In float arithmetic of their own: the compiler turns a float widened,
 // rounded by floor or ceil and narrowed again into a call of floorf or

@@ -25,11 +25,15 @@ def open_setup(machine, deadline_seconds=60):
         time.sleep(0.3)
 
 
-def wait_for_pixel(machine, path, x, y, colour, deadline_seconds=20):
+def wait_for_pixels(machine, path, expected, deadline_seconds=20):
+    """Takes screenshots until every (x, y) of `expected` has its colour, and
+    returns what was seen last. A screenshot can catch the first frame half
+    drawn, so one pixel that matches says nothing of the others."""
     deadline = time.monotonic() + deadline_seconds
     while True:
-        seen = pixel(machine.screenshot(path), x, y)
-        if seen == colour or time.monotonic() > deadline:
+        machine.screenshot(path)
+        seen = {point: pixel(path, *point) for point in expected}
+        if seen == expected or time.monotonic() > deadline:
             return seen
         time.sleep(0.5)
 
@@ -39,6 +43,6 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     open_setup(machine)
     shot = tmp_path / "setup.png"
     # The screen keeps its aspect: the design's rows are scaled to its height.
-    assert wait_for_pixel(machine, shot, 400, 300, GROUND) == GROUND
-    assert pixel(shot, 10, 40) == BAR
+    expected = {(760, 300): GROUND, (10, 40): BAR}
+    assert wait_for_pixels(machine, shot, expected) == expected
     assert "setup: session ended" not in machine.log()

@@ -46,9 +46,9 @@ class StandInList final : public CWidget {
         if (row_ > 0) --row_;
         return true;
       case ControlActionCode::Select:
-        ModalPopupResult = row_;
+        ModalPopup.result = row_;
         if (Session.modal_popup_active != 0) {
-          ModalPopupDone = 1;
+          ModalPopup.done = 1;
           GetApplication().modal_done = 1;
         }
         return true;

@@ -9,10 +9,10 @@
 #include "engine/upcalls.h"
 #include "frontend/confirm_box.h"
 #include "frontend/dialogs/dialog_pages.h"
-#include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/modal_dialog.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/dialogs/progress_box.h"
+#include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/style_table.h"
 #include "gui/layer.h"
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoxCase{"OkCancelEnterConfirms", 2, Press::kEnter, 0, u"Ok", u"Cancel"},
                       BoxCase{"OkCancelEscapeDeclines", 2, Press::kEscape, 1, u"Ok", u"Cancel"},
                       BoxCase{"CancelClickDeclines", 2, Press::kClickCancel, 1, u"Ok", u"Cancel"},
-                      BoxCase{"YesClickConfirms", MessageBoxType::kYesNo, Press::kClickOk, 0, u"Yes", u"No"},
-                      BoxCase{"NoClickDeclines", MessageBoxType::kYesNo, Press::kClickCancel, 1, u"Yes", u"No"},
-                      BoxCase{"SingleOkConfirms", MessageBoxType::kOk, Press::kClickOk, 0, u"Ok", nullptr}),
+                      BoxCase{"YesClickConfirms", kMessageBoxYesNo, Press::kClickOk, 0, u"Yes", u"No"},
+                      BoxCase{"NoClickDeclines", kMessageBoxYesNo, Press::kClickCancel, 1, u"Yes", u"No"},
+                      BoxCase{"SingleOkConfirms", kMessageBoxOk, Press::kClickOk, 0, u"Ok", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, TheSingleButtonSitsAloneAndTheNextBoxHasTwoAgain) {
@@ -93,7 +93,7 @@ TEST_F(MessageBoxTest, TheSingleButtonSitsAloneAndTheNextBoxHasTwoAgain) {
   });
   input.Then([&] { Snapshot("message_box_ok"); });
   Enter();
-  EXPECT_EQ(ShowMessageBoxTexts(u"Note", u"Done.", MessageBoxType::kOk, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(ShowMessageBoxTexts(u"Note", u"Done.", kMessageBoxOk, nullptr), EFI_SUCCESS);
   input.Then([&] {
     EXPECT_EQ(Pages.current, ConfirmBox.root);
     EXPECT_EQ(LayerOf(Button(ConfirmBox, kOkRow))->GetX(), ScaleHorizontal(520));
@@ -110,8 +110,7 @@ TEST_F(MessageBoxTest, ABoxOverABoxKeepsEachAnswer) {
   UINT8 inner = 0xAA;
   input.Then([&] {
     Enter();
-    EXPECT_EQ(ShowMessageBoxTexts(u"Screen Capture Failed", u"No USB drive.", MessageBoxType::kOk, &inner),
-              EFI_SUCCESS);
+    EXPECT_EQ(ShowMessageBoxTexts(u"Screen Capture Failed", u"No USB drive.", kMessageBoxOk, &inner), EFI_SUCCESS);
     // Back in the question's loop, its box is up again.
     input.Then([&] {
       EXPECT_EQ(Pages.current, ConfirmBox.root);
@@ -122,7 +121,7 @@ TEST_F(MessageBoxTest, ABoxOverABoxKeepsEachAnswer) {
       Click(Button(ConfirmBox, kCancelRow));
     });
   });
-  EXPECT_EQ(ShowConfirmBoxModal({kSaveExitTitle, kSaveExitText}, MessageBoxType::kYesNo), 1);
+  EXPECT_EQ(ShowConfirmBoxModal({kSaveExitTitle, kSaveExitText}, kMessageBoxYesNo), 1);
   EXPECT_EQ(inner, 0);
   EXPECT_TRUE(input.Done());
   EXPECT_EQ(Pages.current, &page_);
@@ -136,7 +135,7 @@ TEST_F(MessageBoxTest, AOneButtonBoxRebuildsNoPage) {
   CWidget* const widget = ok.widget;
   ASSERT_NE(widget, nullptr);
   Enter();
-  EXPECT_EQ(ShowMessageBoxTexts(u"Saved", u"The settings were saved.", MessageBoxType::kOk, nullptr), EFI_SUCCESS);
+  EXPECT_EQ(ShowMessageBoxTexts(u"Saved", u"The settings were saved.", kMessageBoxOk, nullptr), EFI_SUCCESS);
   EXPECT_EQ(ok.widget, widget);
   EXPECT_NE(Row(ConfirmBox.root, kCancelRow), nullptr);
 }
@@ -145,7 +144,7 @@ TEST_F(MessageBoxTest, AHundredBoxesLeaveThePoolAsTheFirstDid) {
   int opened = 0;
   auto open = [&] {
     Enter();
-    const UINT8 type = ++opened % 2 == 0 ? MessageBoxType::kOk : MessageBoxType::kYesNo;
+    const UINT8 type = ++opened % 2 == 0 ? kMessageBoxOk : kMessageBoxYesNo;
     EXPECT_EQ(ShowMessageBoxTexts(u"Title", u"Text", type, nullptr), EFI_SUCCESS);
   };
   // Each page gets its widgets on its first showing.

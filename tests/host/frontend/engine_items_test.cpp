@@ -48,6 +48,11 @@ class EngineItemsTest : public VariablesTest {
     fake.Variables().Put(u"Setup", kSetupGuid, std::move(bytes));
     ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
   }
+  // Freed with the test.
+  ItemNode* Keep(ItemNode* node) {
+    nodes_.push_back(node);
+    return node;
+  }
   ItemNode& ValueNode(const ControlRecord& control) {
     ItemNode* row = BuildQuestionRow(nullptr, control, nullptr);
     nodes_.push_back(row);
@@ -130,9 +135,17 @@ TEST_F(EngineItemsTest, PasswordsShowNothingAndFullStringsGetAnEndMark) {
   StoreSetup({'s', 0, 'e', 0, 'c', 0, 'r', 0, 'A', 0, 'B', 0});
   IfrBuilder password;
   password.Password({.questionId = 5, .varOffset = 0}, 1, 2).End();
-  ItemNode& secret = ValueNode(Control(password, ControlType::Password));
-  EXPECT_EQ(secret.widget_type, WidgetType::kEditBox);
-  EXPECT_EQ(Shown(*secret.descriptor), Bytes(4, 0));
+  const ControlRecord& control = Control(password, ControlType::Password);
+  // Its row is a button that opens the password dialog, with no value cell;
+  // a value item of it still shows nothing of the stored text.
+  ItemNode* row = Keep(BuildQuestionRow(nullptr, control, nullptr));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->first_child->widget_type, WidgetType::kItemButton);
+  EXPECT_EQ(row->first_child->next, nullptr);
+  ItemNode* secret = Keep(NewEngineNode(ItemKind::kRowValue, control));
+  MapControlToItem(*secret, control);
+  EXPECT_EQ(secret->widget_type, WidgetType::kEditBox);
+  EXPECT_EQ(Shown(*secret->descriptor), Bytes(4, 0));
 
   IfrBuilder text;
   text.String({.questionId = 6, .varOffset = 8}, 0, 2).End();
@@ -158,9 +171,14 @@ TEST_F(EngineItemsTest, ARowHasItsPromptAndAValueUnlessItLinks) {
   link.Ref({.questionId = 8}, 2);
   row = BuildQuestionRow(nullptr, Control(link, ControlType::Link), nullptr);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->first_child->widget_type, WidgetType::kItemButton);
-  EXPECT_EQ(row->first_child->interactive, 1);
-  EXPECT_EQ(row->first_child->next, nullptr);
+  // A goto row: its arrow, then the prompt as a button, and no value.
+  EXPECT_EQ(row->item_id, 0x10022U);
+  EXPECT_EQ(row->first_child->item_id, 0x7846U);
+  ItemNode* prompt = row->first_child->next;
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->widget_type, WidgetType::kItemButton);
+  EXPECT_EQ(prompt->interactive, 1);
+  EXPECT_EQ(prompt->next, nullptr);
   FreeItemTree(row);
 }
 

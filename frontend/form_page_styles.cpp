@@ -1,0 +1,84 @@
+// The look of the form pages: a panel with one 32-pixel row a question,
+// prompts in a left column and values in an aligned right one, subtitles in
+// the accent colour, and a focus that fills the focused control with the
+// accent and darkens its text, so that it shows by more than colour alone.
+#include "frontend/engine_items.h"
+#include "frontend/form_pages.h"
+#include "frontend/style_table.h"
+
+namespace {
+
+using Id = StylePropertyId;
+
+constexpr uint32_t kPanel = 0xFF2B2C2D, kText = 0xFFFFFFFF, kDimText = 0xFFB4B4B4, kDisabledText = 0xFF727271,
+                   kAccent = 0xFF1CECFE, kOnAccent = 0xFF16181A, kSeparator = 0xFF4A4C4E, kTransparent = 0x00000001;
+
+constexpr uint32_t kPageItem = 0x781C, kPageImageItem = 0x781D, kPageListItem = 0x781E, kBackRowItem = 0x10011,
+                   kBackButtonItem = 0x781A, kTitleRowItem = 0x10020, kDateTimeRowItem = 0x10021,
+                   kLinkRowItem = 0x10022, kSeparatorItem = 0x7845, kSubtitleTypePrompt = 0x1000D;
+
+constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPromptX = 16, kPromptWidth = 360,
+                   kValueX = 392, kValueWidth = 316, kTextMarginY = 7;
+
+#define NORV_BOX(item, x, y, w, h)                                                           \
+  StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
+      StyleRow(item, Id::kHeight, h)
+#define NORV_ROW(item) NORV_BOX(item, 0, 0, kPageWidth, kRowHeight), EndOfRun(item)
+#define NORV_TEXT(item, x, w, size, colour)                                                                         \
+  NORV_BOX(item, x, 0, w, kRowHeight), StyleRow(item, Id::kFontSize, size), StyleRow(item, Id::kTextColor, colour), \
+      StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kMarginY, kTextMarginY),            \
+      EndOfRun(item)
+// A control that takes the focus: the accent fills it and its text turns dark.
+#define NORV_FOCUSABLE(item, x, w)                                                                               \
+  NORV_BOX(item, x, 0, w, kRowHeight), StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText), \
+      StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kHoveredTextColor, kAccent),     \
+      StyleRow(item, Id::kFocusedTextColor, kOnAccent), StyleRow(item, Id::kHoverFocusTextColor, kOnAccent),     \
+      StyleRow(item, Id::kSelectedTextColor, kOnAccent), StyleRow(item, Id::kDrawFill, 1),                       \
+      StyleRow(item, Id::kNormalFillColor, kTransparent), StyleRow(item, Id::kHoveredFillColor, kTransparent),   \
+      StyleRow(item, Id::kFocusedFillColor, kAccent), StyleRow(item, Id::kHoverFocusFillColor, kAccent),         \
+      StyleRow(item, Id::kFocusedBackgroundColor, kAccent), StyleRow(item, Id::kMarginX, 8),                     \
+      StyleRow(item, Id::kMarginY, kTextMarginY), EndOfRun(item)
+
+constexpr StyleTableRow kStyles[] = {
+    NORV_BOX(kPageItem, 0, 0, kPageWidth, kPageHeight),
+    EndOfRun(kPageItem),
+    NORV_BOX(kPageImageItem, 0, 0, 0, 0),
+    EndOfRun(kPageImageItem),
+    NORV_BOX(kPageListItem, 0, 0, kPageWidth, kPageHeight),
+    StyleRow(kPageListItem, Id::kBackgroundColor, kPanel),
+    StyleRow(kPageListItem, Id::kLayoutSpacingA, 8),
+    EndOfRun(kPageListItem),
+    NORV_ROW(EngineItemId::kQuestionRow),
+    NORV_ROW(kTitleRowItem),
+    NORV_ROW(kDateTimeRowItem),
+    NORV_ROW(kLinkRowItem),
+    NORV_ROW(kBackRowItem),
+    NORV_FOCUSABLE(kBackButtonItem, 8, kPageWidth - 16),
+    NORV_TEXT(EngineItemId::kPlainPrompt, kPromptX, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kOneOfPrompt, kPromptX, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kCheckBoxPrompt, kPromptX, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kTextPrompt, kPromptX, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kSubtitlePrompt, kPromptX, kPageWidth - 2 * kPromptX, 16, kAccent),
+    NORV_TEXT(kSubtitleTypePrompt, kPromptX, kPageWidth - 2 * kPromptX, 16, kAccent),
+    NORV_TEXT(EngineItemId::kTextValue, kValueX, kValueWidth, 14, kDimText),
+    NORV_FOCUSABLE(EngineItemId::kLinkPrompt, 8, kPageWidth - 16),
+    NORV_FOCUSABLE(EngineItemId::kOneOfValue, kValueX, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kCheckBoxValue, kValueX, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kEditValue, kValueX, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kPasswordValue, kValueX, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kDateValue, kValueX, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kTimeValue, kValueX, kValueWidth),
+    NORV_BOX(kSeparatorItem, kPromptX, kRowHeight / 2, kPageWidth - 2 * kPromptX, 1),
+    StyleRow(kSeparatorItem, Id::kTextColor, kSeparator),
+    StyleRow(kSeparatorItem, Id::kBackgroundColor, kSeparator),
+    EndOfRun(kSeparatorItem),
+    kEndOfStyleTable,
+};
+#undef NORV_FOCUSABLE
+#undef NORV_TEXT
+#undef NORV_ROW
+#undef NORV_BOX
+
+}  // namespace
+
+const StyleTableRow* FormPageStyles() { return kStyles; }
