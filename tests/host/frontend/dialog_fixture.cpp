@@ -32,115 +32,6 @@ constexpr UINT32 kDesignMode = 3;  // 1024 x 768
 // Passes without a step before a waiting dialog counts as stuck.
 constexpr int kIdleLimit = 50;
 
-// The list box's choice as the widget library makes it: a modal popup ends
-// with the row, otherwise the owner hears of it.
-class StandInList final : public CWidget {
- public:
-  explicit StandInList(CLayer* parent) : CWidget(parent) {}
-  bool OnKey(uint32_t action) override {
-    switch (static_cast<ControlActionCode>(action)) {
-      case ControlActionCode::Down:
-        ++row_;
-        return true;
-      case ControlActionCode::Up:
-        if (row_ > 0) --row_;
-        return true;
-      case ControlActionCode::Select:
-        ModalPopup.result = row_;
-        if (Session.modal_popup_active != 0) {
-          ModalPopup.done = 1;
-          GetApplication().modal_done = 1;
-        }
-        return true;
-      default:
-        return CWidget::OnKey(action);
-    }
-  }
-
- private:
-  uint16_t row_ = 0;
-};
-
-// An edit box as the widget library makes one: typed characters edit its
-// text and report that editing began; Enter commits the text (lent) or, in
-// a number box, the number. A password question's box leaves printable
-// keys to its page.
-class StandInEdit final : public CWidget {
- public:
-  explicit StandInEdit(CLayer* parent) : CWidget(parent) {}
-  void SetValue(PoolPtr<uint8_t> value, UINTN size) override {
-    text_.clear();
-    if (value && IsNumber() && size >= sizeof(int16_t)) {
-      int16_t number = 0;
-      std::memcpy(&number, value.Get(), sizeof(number));
-      for (const char c : std::to_string(number)) text_.push_back(static_cast<char16_t>(c));
-    } else if (value) {
-      const auto* chars = reinterpret_cast<const char16_t*>(value.Get());
-      for (UINTN i = 0; i < size / 2 && chars[i] != 0; ++i) text_.push_back(chars[i]);
-    }
-    CWidget::SetValue(std::move(value), size);
-  }
-  bool OnKey(uint32_t action) override {
-    const auto code = static_cast<ControlActionCode>(action);
-    const char16_t typed = GetApplication().last_key.KeyData.Key.UnicodeChar;
-    const bool printable = code == ControlActionCode::Letter || code == ControlActionCode::Digit ||
-                           code == ControlActionCode::Space || code == ControlActionCode::Backspace;
-    if (printable && IsPassword()) return false;
-    if (printable) {
-      if (!editing_) Notify(static_cast<WidgetNotifyCode>(31), 1);
-      editing_ = true;
-      if (code == ControlActionCode::Backspace) {
-        if (!text_.empty()) text_.pop_back();
-      } else {
-        text_.push_back(typed);
-      }
-      return true;
-    }
-    if (code != ControlActionCode::Select) return CWidget::OnKey(action);
-    if (IsNumber()) {
-      Notify(WidgetNotifyCode::kActivated, std::stoi(std::string(text_.begin(), text_.end())));
-      return true;
-    }
-    std::u16string committed = text_;
-    LentCommitValue = {reinterpret_cast<const uint8_t*>(committed.c_str()), (committed.size() + 1) * 2};
-    Notify(WidgetNotifyCode::kActivated, std::nullopt);
-    LentCommitValue = {};
-    return true;
-  }
-  const std::u16string& Text() const { return text_; }
-
- private:
-  bool IsNumber() {
-    ItemDescriptor* context = GetCallbackContext();
-    return context != nullptr && context != NoDescriptor() && IsDateTimeField(*context);
-  }
-  bool IsPassword() {
-    ItemDescriptor* context = GetCallbackContext();
-    return context != nullptr && context != NoDescriptor() && IsPasswordQuestion(*context);
-  }
-  std::u16string text_;
-  bool editing_ = false;
-};
-
-}  // namespace
-
-// The real classes for everything but the list box and the edit box.
-CWidget* MakeDialogWidget(CLayer* parent, WidgetType type) {
-  if (type == WidgetType::kListBox) return new StandInList(parent);
-  if (type == WidgetType::kEditBox) return new StandInEdit(parent);
-  const WidgetConstructor self = WidgetConstructorOverride;
-  WidgetConstructorOverride = nullptr;
-  ItemNode node{};
-  node.widget_type = type;
-  CWidget* widget = CreateItemWidget(node, parent);
-  WidgetConstructorOverride = self;
-  // The factory dropped the creator's reference, which our caller drops.
-  if (widget != nullptr) widget->AddRef();
-  return widget;
-}
-
-namespace {
-
 std::vector<uint8_t> ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
@@ -197,7 +88,6 @@ void DialogsTest::SetUp() {
   InitLanguageList();
 
   DesktopLayer = root;
-  WidgetConstructorOverride = MakeDialogWidget;
   GetApplication().pointer_device = &input;
   Pages.return_page = &page_;
   BuildConfirmBoxPage();
@@ -211,7 +101,6 @@ void DialogsTest::TearDown() {
   Pages = {};
   Session = {};
   GetApplication().pointer_device = nullptr;
-  WidgetConstructorOverride = nullptr;
   DesktopLayer = nullptr;
   ReleaseAnimationManager();
   ReleaseLanguageList();

@@ -1,8 +1,8 @@
 // The dialogs on the fake's screen, through the real event loop: the
-// driver's own strings in the nine languages, the real widget classes with
-// a stand-in for the list box, a script of keys, pointer reports and calls
-// that the loop plays one step a pass, and PNG pictures of the screen for a
-// person to look at (with NORV_SNAPSHOTS naming a folder).
+// driver's own strings in the nine languages, the real widget classes, a
+// script of keys, pointer reports and calls that the loop plays one step a
+// pass, and PNG pictures of the screen for a person to look at (with
+// NORV_SNAPSHOTS naming a folder).
 #pragma once
 
 #include <deque>
@@ -72,10 +72,6 @@ class DialogsTest : public RuntimeTest {
   FakeConfigRouting routing_{fake.Protocols(), fake.Pool()};
   std::vector<uint8_t> strings_;
 };
-
-// The widget classes of the dialogs' tests: the real ones, with stand-ins
-// for the list box and the edit box that answer as those classes do.
-CWidget* MakeDialogWidget(CLayer* parent, WidgetType type);
 
 // Screen position of a layer.
 void LayerOrigin(const CLayer* layer, int32_t& x, int32_t& y);

@@ -106,7 +106,11 @@ TEST_F(EditBoxDialogTest, ACallersTitleIsShownAndTheBoxKeepsItsOwnTexts) {
 }
 
 TEST_F(EditBoxDialogTest, AHundredEntriesLeaveThePoolAsTheFirstDid) {
-  Edit(nullptr, 8, [&] { Escape(); });
+  // The first entry fills what lives for the session (the box's caches).
+  Edit(nullptr, 8, [&] {
+    Type(u"a");
+    Enter();
+  });
   const UINTN blocks = fake.Pool().LiveBlocks();
   for (int i = 0; i < 100; ++i) {
     Edit(nullptr, 8, [&] {
