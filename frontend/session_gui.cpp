@@ -4,6 +4,7 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/dialog_pages.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "frontend/screen_capture.h"
@@ -61,6 +62,7 @@ void AttachAndBind(ItemNode* root) {
 void BuildFixedPages() {
   BuildFrontPage();
   AttachAndBind(FrontPage.root);
+  StartSessionDialogs();
   BuildConfirmBoxPage();
   AttachAndBind(ConfirmBox.root);
   BuildBootListPage();
@@ -99,6 +101,7 @@ void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
   ReleaseAdvancedFrame();
+  EndSessionDialogs();
   ReleaseConfirmBoxPage();
   ReleaseFrontPages();
   ReleaseBootMenu();
