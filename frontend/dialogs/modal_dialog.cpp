@@ -92,8 +92,10 @@ void ForwardPageKeys(ItemNode* root) {
   if (root == nullptr || root->widget == nullptr) return;
   const WidgetType type = root->widget_type;
   if (type != WidgetType::kPageContainer && type != WidgetType::kAnimatedPageContainer) return;
-  auto* page = static_cast<CPageContainer*>(root->widget);
-  if (page->key_handler == nullptr) page->key_handler = ForwardKey;
+  // A dialog's page hands every key that no widget took to the item
+  // events, Esc included, not only the function keys that other page roots
+  // look up.
+  static_cast<CPageContainer*>(root->widget)->key_handler = ForwardKey;
 }
 
 void ShowDialogPage(ItemNode* root, ItemDescriptor* focus) {
