@@ -160,8 +160,13 @@ constexpr StyleTableRow kStyles[] = {
     kEndOfStyleTable,
 };
 
+// The item button's own property: a tab opens its page as it takes the
+// focus, so that left and right walk the pages.
+constexpr auto kActivateOnFocus = static_cast<StylePropertyId>(392);
+
 // A tab: the page's title, the accent under the focus.
 constexpr StyleTableRow kTabStyles[] = {
+    StyleRow(kTabItem, kActivateOnFocus, 1),
     NORV_BAR_BUTTON(kTabItem, 120),
     kEndOfStyleTable,
 };

@@ -2,5 +2,11 @@
 // opened, as "prompt [old]->[new]", with the save that follows it.
 #pragma once
 
-// Builds the review page anew and shows it.
+#include "frontend/item_tree.h"
+
+// Builds the review page anew and shows it, focused on "Ok".
 void ShowChangeReviewPage();
+// Frees the page; the session calls it as it ends.
+void ReleaseChangeReviewPage();
+// "Cancel": back to the page and focus that opened the review.
+void ReturnToPreviousPage(ItemDescriptor* descriptor);

@@ -15,15 +15,19 @@ constexpr uint32_t kPanel = 0xFF2B2C2D, kText = 0xFFFFFFFF, kDimText = 0xFFB4B4B
 
 constexpr uint32_t kPageItem = 0x781C, kPageImageItem = 0x781D, kPageListItem = 0x781E, kBackRowItem = 0x10011,
                    kBackButtonItem = 0x781A, kTitleRowItem = 0x10020, kDateTimeRowItem = 0x10021,
-                   kLinkRowItem = 0x10022, kSeparatorItem = 0x7845, kSubtitleTypePrompt = 0x1000D;
+                   kLinkRowItem = 0x10022, kSeparatorItem = 0x7845, kLinkArrowItem = 0x7846, kBackImageItem = 0x7847,
+                   kSubtitleTypePrompt = 0x1000D;
 
 constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPromptX = 16, kPromptWidth = 360,
-                   kValueX = 392, kValueWidth = 316, kTextMarginY = 7;
+                   kColumnGap = 16, kValueWidth = 316, kTextMarginY = 7, kWideWidth = kPageWidth - 2 * kPromptX;
 
 #define NORV_BOX(item, x, y, w, h)                                                           \
   StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
       StyleRow(item, Id::kHeight, h)
-#define NORV_ROW(item) NORV_BOX(item, 0, 0, kPageWidth, kRowHeight), EndOfRun(item)
+// Rows pack their items from the left: the prompt column, then the value.
+#define NORV_ROW(item)                                                                       \
+  NORV_BOX(item, 0, 0, kPageWidth, kRowHeight), StyleRow(item, Id::kLayoutValue1, kPromptX), \
+      StyleRow(item, Id::kLayoutValue3, kColumnGap), EndOfRun(item)
 #define NORV_TEXT(item, x, w, size, colour)                                                                         \
   NORV_BOX(item, x, 0, w, kRowHeight), StyleRow(item, Id::kFontSize, size), StyleRow(item, Id::kTextColor, colour), \
       StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kMarginY, kTextMarginY),            \
@@ -53,22 +57,26 @@ constexpr StyleTableRow kStyles[] = {
     NORV_ROW(kDateTimeRowItem),
     NORV_ROW(kLinkRowItem),
     NORV_ROW(kBackRowItem),
-    NORV_FOCUSABLE(kBackButtonItem, 8, kPageWidth - 16),
-    NORV_TEXT(EngineItemId::kPlainPrompt, kPromptX, kPromptWidth, 14, kText),
-    NORV_TEXT(EngineItemId::kOneOfPrompt, kPromptX, kPromptWidth, 14, kText),
-    NORV_TEXT(EngineItemId::kCheckBoxPrompt, kPromptX, kPromptWidth, 14, kText),
-    NORV_TEXT(EngineItemId::kTextPrompt, kPromptX, kPromptWidth, 14, kText),
+    NORV_BOX(kBackImageItem, 0, 0, 0, 0),
+    EndOfRun(kBackImageItem),
+    NORV_FOCUSABLE(kBackButtonItem, 0, kWideWidth - kColumnGap),
+    NORV_TEXT(EngineItemId::kPlainPrompt, 0, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kOneOfPrompt, 0, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kCheckBoxPrompt, 0, kPromptWidth, 14, kText),
+    NORV_TEXT(EngineItemId::kTextPrompt, 0, kPromptWidth, 14, kText),
     NORV_TEXT(EngineItemId::kSubtitlePrompt, kPromptX, kPageWidth - 2 * kPromptX, 16, kAccent),
     NORV_TEXT(kSubtitleTypePrompt, kPromptX, kPageWidth - 2 * kPromptX, 16, kAccent),
-    NORV_TEXT(EngineItemId::kTextValue, kValueX, kValueWidth, 14, kDimText),
-    NORV_FOCUSABLE(EngineItemId::kLinkPrompt, 8, kPageWidth - 16),
-    NORV_FOCUSABLE(EngineItemId::kOneOfValue, kValueX, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kCheckBoxValue, kValueX, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kEditValue, kValueX, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kPasswordValue, kValueX, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kDateValue, kValueX, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kTimeValue, kValueX, kValueWidth),
-    NORV_BOX(kSeparatorItem, kPromptX, kRowHeight / 2, kPageWidth - 2 * kPromptX, 1),
+    NORV_TEXT(EngineItemId::kTextValue, 0, kValueWidth, 14, kDimText),
+    NORV_BOX(kLinkArrowItem, 0, 0, 0, 0),
+    EndOfRun(kLinkArrowItem),
+    NORV_FOCUSABLE(EngineItemId::kLinkPrompt, 0, kWideWidth - kColumnGap),
+    NORV_FOCUSABLE(EngineItemId::kOneOfValue, 0, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kCheckBoxValue, 0, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kEditValue, 0, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kPasswordValue, 0, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kDateValue, 0, kValueWidth),
+    NORV_FOCUSABLE(EngineItemId::kTimeValue, 0, kValueWidth),
+    NORV_BOX(kSeparatorItem, 0, kRowHeight / 2, kWideWidth, 1),
     StyleRow(kSeparatorItem, Id::kTextColor, kSeparator),
     StyleRow(kSeparatorItem, Id::kBackgroundColor, kSeparator),
     EndOfRun(kSeparatorItem),

@@ -72,7 +72,7 @@ void FocusPage(ItemNode* page) {
   }
   CLayer* layer = LayerOf(*page);
   if (layer == nullptr) return;
-  if (CLayer* first = layer->FindNextFocusable(nullptr)) BroadcastSetFocus(GetApplication(), first);
+  if (CLayer* first = layer->FindNextFocusable(layer->GetFirstChild())) BroadcastSetFocus(GetApplication(), first);
 }
 
 // The steps that every way of opening a page shares: refresh, widgets on
@@ -250,7 +250,7 @@ CLayer* FindRememberedRowFocus(ItemNode* page) {
       continue;
     }
     CLayer* layer = LayerOf(*row);
-    return layer != nullptr ? layer->FindNextFocusable(nullptr) : nullptr;
+    return layer != nullptr ? layer->FindNextFocusable(layer->GetFirstChild()) : nullptr;
   }
   return nullptr;
 }

@@ -47,12 +47,14 @@ std::span<const FunctionKeyRow> FunctionKeys() { return kFunctionKeys; }
 
 bool DispatchFunctionKey(const KeyEventRecord& key) {
   const EFI_INPUT_KEY& pressed = key.KeyData.Key;
+  bool matched = false;
   for (const FunctionKeyRow& row : kFunctionKeys) {
     if (row.key.ScanCode != pressed.ScanCode || row.key.UnicodeChar != pressed.UnicodeChar) continue;
     if (!KeyDataMatches(key.KeyData.KeyState.KeyShiftState, row.shift_state)) continue;
     row.handler();
+    matched = true;
   }
-  return false;
+  return matched;
 }
 
 void HandleEscapeKey() {

@@ -14,7 +14,7 @@ struct FunctionKeyRow {
 };
 
 std::span<const FunctionKeyRow> FunctionKeys();
-// Runs every matching row's handler; always false.
+// Runs every matching row's handler; true when a row matched.
 bool DispatchFunctionKey(const KeyEventRecord& key);
 
 void HandleEscapeKey();

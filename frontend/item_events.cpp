@@ -133,10 +133,10 @@ void OnLabelClicked(ItemDescriptor& descriptor) {
   if (CLayer* next = row->FindNextFocusable(from)) BroadcastSetFocus(GetApplication(), next);
 }
 
-void OnUnhandledKey() {
+bool OnUnhandledKey() {
   const KeyEventRecord key = GetApplication().last_key;
   const bool capture = key.KeyData.Key.ScanCode == kScreenCaptureScanCode;
-  if (capture || Session.modal_popup_active == 0) DispatchFunctionKey(key);
+  return (capture || Session.modal_popup_active == 0) && DispatchFunctionKey(key);
 }
 
 }  // namespace
@@ -173,7 +173,9 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       if (described) OnLabelClicked(*descriptor);
       return;
     default:
-      OnUnhandledKey();
+      static_cast<void>(OnUnhandledKey());
       return;
   }
 }
+
+bool OnPageUnhandledKey(ItemDescriptor*, uint32_t) { return OnUnhandledKey(); }

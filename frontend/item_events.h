@@ -7,3 +7,5 @@
 #include "frontend/item_tree.h"
 
 void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument);
+// A key that no item of the page took; true when a function key matched.
+bool OnPageUnhandledKey(ItemDescriptor* context, uint32_t action);

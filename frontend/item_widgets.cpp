@@ -130,6 +130,11 @@ CWidget* CreateItemWidget(const ItemNode& node, CLayer* parent) {
     for (const FactoryRow& row : kFactory) {
       if (row.type == node.widget_type) widget = row.construct(parent);
     }
+    // A page root hands on the keys that nothing on the page took: the
+    // function keys are looked up there.
+    if (widget != nullptr && node.parent == nullptr && IsPageContainer(node.widget_type)) {
+      static_cast<CPageContainer*>(widget)->key_handler = OnPageUnhandledKey;
+    }
   }
   // The parent layer keeps the widget alive; the creator's reference goes.
   if (widget != nullptr) widget->Release();

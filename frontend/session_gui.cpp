@@ -2,6 +2,7 @@
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
+#include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
@@ -95,6 +96,7 @@ EFI_STATUS OpenFirstPages() {
 
 void TearDownDesktop() {
   ReleaseFlashTool();
+  ReleaseChangeReviewPage();
   ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
   ReleaseFrontPages();

@@ -50,9 +50,15 @@ ItemValue ConditionLabel(const StaticItemData& data) {
 }  // namespace
 
 ItemValue StaticItemValue(ItemDescriptor& descriptor) {
+  const uint32_t kind = descriptor.kind;
+  if (kind == StaticKind::kShownText) {
+    ItemValue value{AllocateZeroed<uint8_t>(descriptor.cached_length), descriptor.cached_length};
+    if (!value.bytes || descriptor.cached_value == nullptr) return {};
+    std::memcpy(value.bytes.Get(), descriptor.cached_value, descriptor.cached_length);
+    return value;
+  }
   const StaticItemData* data = descriptor.Static();
   if (data == nullptr) return {};
-  const uint32_t kind = descriptor.kind;
   for (const uint32_t own : kOwnStringKinds) {
     if (own == kind) return HiiText(EngineHiiHandle, data->string_id);
   }

@@ -104,8 +104,10 @@ TEST_F(ExitActionsTest, EscOnTheFrameAsksBeforeLeavingAndF2ElsewhereDoesNothing)
   constexpr UINT16 kEsc = 0x17, kF2 = 0x0C;
   ItemNode other{};
   Pages.current = &other;
-  EXPECT_FALSE(DispatchFunctionKey(Key(kF2)));
+  // F2 is in the table, and its handler leaves any page but the frame.
+  EXPECT_TRUE(DispatchFunctionKey(Key(kF2)));
   EXPECT_EQ(Pages.current, &other);
+  EXPECT_FALSE(DispatchFunctionKey(Key(0x01)));  // up: no function key
 
   AdvancedFrameRoot = &frame_;
   Pages.current = &frame_;
