@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "frontend/item_tree.h"
 #include "frontend/message_box.h"
@@ -51,6 +52,9 @@ struct FlashToolDialogs {
   decltype(&ShowMessageBoxTexts) texts;
 };
 extern constinit FlashToolDialogs FlashToolAsk;
+// A line of the debug log: the prefix and the text in ASCII, '?' for any
+// other character, cut at 400 characters.
+void LogFlashToolText(std::string_view prefix, const CHAR16* text);
 
 // The error text that a failed flash leaves for the user: 256 characters.
 inline constexpr UINTN kFlashMessageChars = 256;

@@ -29,6 +29,7 @@ constexpr ExitRow kExitRows[] = {
     {kSaveUserDefaults, SaveUserDefaults},
     {kRestoreUserDefaults, RestoreUserDefaults},
     {kDiscardAndReset, DiscardAndReset},
+    {kOpenUpdateTool, UpdateFirmware},
 };
 
 QuestionSpec InSetup(BoardStringId prompt, QuestionId id, SetupOffset offset) {

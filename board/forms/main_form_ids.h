@@ -148,6 +148,7 @@ enum ExitAction : UINT16 {
   kSaveUserDefaults = 6,
   kRestoreUserDefaults = 7,
   kDiscardAndReset = 10,
+  kOpenUpdateTool = 0x27,
 };
 
 // The compare value that marks a question as a template repeated per list
