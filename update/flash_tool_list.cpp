@@ -65,13 +65,16 @@ void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* co
     return;
   }
   rows.entries = entries.Release();
-  for (CHAR16* text : texts) {
-    ItemNode* node = text != nullptr ? NewListRow(text, rows.count, row_item, handler) : nullptr;
+  rows.count = texts.size();
+  // A line that could not be made is left out, and every other line keeps
+  // its place: the index that a row reports is the entry's in the listing.
+  for (UINTN i = 0; i < texts.size(); ++i) {
+    ItemNode* node = texts[i] != nullptr ? NewListRow(texts[i], i, row_item, handler) : nullptr;
     if (node == nullptr) {
-      FreePoolBlock(text);
+      FreePoolBlock(texts[i]);
       continue;
     }
-    rows.entries[rows.count++] = {text, node};
+    rows.entries[i] = {texts[i], node};
     AppendChildItem(list, node);
     ApplyStyleRecursive(node, FlashToolStyles());
   }
@@ -115,7 +118,7 @@ void ListFlashToolDirectory() {
   FillFlashList(FlashTool.files, FlashItem::kFileList, std::span(lines.Get(), listing->EntryCount), OnFlashFileChosen);
   SetPathLine(nullptr);
   LogFlashToolText("update: folder ", FlashTool.path.text);
-  if (FlashTool.files.count > 0) {
+  if (FlashTool.files.count > 0 && FlashTool.files.entries[0].node != nullptr) {
     ShowFlashToolPage(FlashTool.files.entries[0].node->descriptor);
   } else {
     ShowFlashToolPage(nullptr);
