@@ -32,6 +32,7 @@
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
+#include "update/network_update.h"
 
 // Text screens and post manager (textui/).
 void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
@@ -57,3 +58,7 @@ void ToggleDashboardMode() {}                 // replaced by the advanced mode f
 void OpenFavouritesKey() {}                   // replaced by the favourites page
 void OpenFanTuningKey() {}                    // replaced by the fan tuning page
 constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
+
+// Firmware update (update/).
+UINT8 CheckNetworkUpdateEnabled() { return 0; }  // replaced by the internet update connection
+void StartNetworkUpdate(ItemDescriptor*) {}      // replaced by the internet update connection

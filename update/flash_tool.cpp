@@ -36,6 +36,7 @@ EFI_STATUS SayTexts(const CHAR16* title, const CHAR16* text, UINT8 type, UINT8* 
 }  // namespace
 
 constinit FlashToolDialogs FlashToolAsk = {SayIds, SayTitleId, SayTexts};
+constinit FlashToolNetworkCalls FlashToolNetwork = {CheckNetworkUpdateEnabled, StartNetworkUpdate};
 
 void LogFlashToolText(std::string_view prefix, const CHAR16* text) {
   constexpr UINTN kLineChars = 400;
@@ -121,12 +122,18 @@ EFI_STATUS RunFlashTool() {
   Pages.return_page = FlashTool.root;
   DebugPortLine("update: flash tool opened");
   RunUnattendedCapsuleUpdate();
+  const std::optional<UINT32> mode = HandOffBootMode();
+  if (FlashTool.internet_switch != 0 && mode != kBootModeFlashUpdate && mode != kBootModeRecovery) {
+    BuildUpdateMethodPage();
+    ShowUpdateMethodPage();
+  }
   return ConsumeUpdateRequest();
 }
 
 EFI_STATUS OpenFlashToolAction() { return RunFlashTool(); }
 
 void ReleaseFlashTool() {
+  ReleaseUpdateMethodPage();
   ReleaseFlashToolPage();
   if (FlashTool.volumes) IgnoreStatus(FreeVolumeList());
   FlashTool = {};
@@ -142,6 +149,7 @@ void LeaveFlashTool() {
   }
   Pages.return_page = FlashTool.kept_return_page;
   Pages.return_focus = FlashTool.kept_return_focus;
+  FlashTool.method = FlashMethod::kNone;
   if (HandOffBootMode() == kBootModeRecovery) {
     RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
     return;

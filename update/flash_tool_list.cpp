@@ -14,6 +14,10 @@
 namespace {
 
 constexpr UINTN kLineChars = 400;
+// A name longer than the row's room shows its start and its last
+// characters, its extension among them.
+constexpr UINTN kNameChars = 40;
+constexpr UINTN kNameTailChars = 8;
 constexpr uint32_t kText = static_cast<uint32_t>(WidgetValueType::kString);
 
 ItemNode* NewListRow(const CHAR16* text, UINTN index, uint32_t item, ItemHandler handler) {
@@ -98,11 +102,13 @@ CHAR16* FlashListingLine(const DirectoryListing& listing, UINTN index) {
   if (!line || index >= listing.EntryCount) return nullptr;
   CHAR16 stamp[32];
   FormatStamp(listing.ModificationTimes[index], stamp, std::size(stamp));
+  CHAR16 name[kNameChars + 1];
+  const std::u16string_view whole = listing.Names[index] != nullptr ? listing.Names[index] : u"";
+  ShortenForLine(whole, kNameChars - kNameTailChars - 3, kNameChars, name);
   if (listing.DirectoryFlags[index] != 0) {
-    FormatString(line.Get(), kLineChars, u"%s          %s        %s", stamp, u"<DIR>", listing.Names[index]);
+    FormatString(line.Get(), kLineChars, u"%s          %s        %s", stamp, u"<DIR>", name);
   } else {
-    FormatString(line.Get(), kLineChars, u"%s     %10ld        %s", stamp, listing.FileSizes[index],
-                 listing.Names[index]);
+    FormatString(line.Get(), kLineChars, u"%s     %10ld        %s", stamp, listing.FileSizes[index], name);
   }
   return line.Release();
 }
