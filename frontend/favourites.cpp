@@ -10,6 +10,7 @@
 #include "frontend/page_display.h"
 #include "frontend/style_table.h"
 #include "frontend/tree_map.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "platform/services.h"
 
@@ -86,6 +87,10 @@ void StartFavourites() {
   ReleaseTreeMapPage();
   IgnoreStatus(BuildTreeMapPage() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES);
   Favourites.changed = 1;
+  // The scenarios wait for these lines.
+  DebugPortWrite("setup: favourites ");
+  DebugPortHex(static_cast<UINT64>(Favourites.count));
+  DebugPortLine("");
 }
 
 void OpenFavouritesKey() {

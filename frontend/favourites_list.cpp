@@ -8,6 +8,7 @@
 #include "engine/ifr_conditions.h"
 #include "frontend/engine_items.h"
 #include "frontend/favourites.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "platform/services.h"
 
@@ -187,6 +188,9 @@ std::span<const MyFavEntry> FavouriteEntries() {
 
 void SaveFavourites() {
   if (Favourites.list == nullptr) return;
+  DebugPortWrite("setup: favourites saved ");
+  DebugPortHex(static_cast<UINT64>(Favourites.count));
+  DebugPortLine("");
   IgnoreStatus(RuntimeServices().SetVariable(
       ListName(), Guid(), kListAttributes, static_cast<UINTN>(Favourites.count) * sizeof(MyFavEntry), Favourites.list));
 }

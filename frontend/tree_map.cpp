@@ -15,6 +15,7 @@
 #include "frontend/style_table.h"
 #include "gui/application.h"
 #include "gui/layer.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 
 constinit TreeMapState TreeMap;
@@ -282,6 +283,9 @@ void OnTreeMapItemEvent(ItemDescriptor* descriptor, WidgetCallbackArgument, uint
     SendKey(column, kScrollToEndAction);
   }
   WriteFavouritesDeletedFlag(0);
+  DebugPortWrite("setup: favourite added ");
+  DebugPortHex(static_cast<UINT64>(Favourites.count));
+  DebugPortLine("");
 }
 
 void OnFavouriteEntryEvent(ItemDescriptor* descriptor, WidgetCallbackArgument argument, uint32_t,

@@ -14,6 +14,11 @@ constexpr uint32_t kPagesX = 16, kPagesWidth = 216;
 constexpr uint32_t kTreeX = 248, kTreeWidth = 448, kTreeListHeight = 544;
 constexpr uint32_t kFavouritesX = 712, kFavouritesWidth = 296;
 constexpr uint32_t kRowHeight = 32;
+// The value button's own properties: its frame follows the text, which is
+// as wide as the column.
+constexpr auto kFrameAutoSize = static_cast<StylePropertyId>(349);
+constexpr auto kTextWidth = static_cast<StylePropertyId>(351);
+constexpr auto kTextX = static_cast<StylePropertyId>(333);
 
 #define NORV_PANEL(item, x, w)                                                                                 \
   NORV_FRONT_BOX(item, x, kPanelY, w, kPanelHeight), StyleRow(item, Id::kBackgroundColor, FrontStyle::kPanel), \
@@ -67,17 +72,23 @@ constexpr StyleTableRow kStyles[] = {
                 40),
     NORV_FRONT_BOX(0x9810, 0, 0, 112, 32),
     NORV_FRONT_BUTTON(0x9810, 14),
+    StyleRow(0x9810, Id::kMarginY, 7),
     EndOfRun(0x9810),
     NORV_FRONT_BOX(0x9811, 120, 0, 112, 32),
     NORV_FRONT_BUTTON(0x9811, 14),
+    StyleRow(0x9811, Id::kMarginY, 7),
     EndOfRun(0x9811),
     NORV_FRONT_BOX(Item::kExpandButton, 240, 0, 192, 32),
     NORV_FRONT_BUTTON(Item::kExpandButton, 14),
+    StyleRow(Item::kExpandButton, Id::kMarginY, 7),
     EndOfRun(Item::kExpandButton),
     NORV_HOLDER(Item::kExpandLabel, 0, 0, 0, 0),
     NORV_HOLDER(Item::kFavouritesHolder, kFavouritesX + kListInset, kPanelY + kListInset,
                 kFavouritesWidth - 2 * kListInset, kPanelHeight - 2 * kListInset),
     NORV_LIST(Item::kFavouritesList, kFavouritesWidth - 2 * kListInset, kPanelHeight - 2 * kListInset),
+    StyleRow(Item::kFavourite, kFrameAutoSize, 1),
+    StyleRow(Item::kFavourite, kTextWidth, kFavouritesWidth - 2 * kListInset - 16),
+    StyleRow(Item::kFavourite, kTextX, 8),
     NORV_ROW_BUTTON(Item::kFavourite, kFavouritesWidth - 2 * kListInset),
     NORV_HOLDER(0x980F, 0, 0, 0, 0),
     NORV_FRONT_BOX(0x9819, 0, 680, 1024, 88),
@@ -85,12 +96,15 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0x9819),
     NORV_FRONT_BOX(0x981B, 24, 12, 184, 36),
     NORV_FRONT_BUTTON(0x981B, 14),
+    StyleRow(0x981B, Id::kMarginY, 9),
     EndOfRun(0x981B),
     NORV_FRONT_BOX(0x981C, 224, 12, 160, 36),
     NORV_FRONT_BUTTON(0x981C, 14),
+    StyleRow(0x981C, Id::kMarginY, 9),
     EndOfRun(0x981C),
     NORV_FRONT_BOX(0x981D, 824, 12, 176, 36),
     NORV_FRONT_BUTTON(0x981D, 14),
+    StyleRow(0x981D, Id::kMarginY, 9),
     EndOfRun(0x981D),
     NORV_FRONT_LABEL(Item::kHelp, 24, 738, 976, 14, FrontStyle::kDimText),
     EndOfRun(Item::kHelp),
