@@ -14,11 +14,6 @@ constexpr uint32_t kPagesX = 16, kPagesWidth = 216;
 constexpr uint32_t kTreeX = 248, kTreeWidth = 448, kTreeListHeight = 544;
 constexpr uint32_t kFavouritesX = 712, kFavouritesWidth = 296;
 constexpr uint32_t kRowHeight = 32;
-// The value button's own properties: its frame follows the text, which is
-// as wide as the column.
-constexpr auto kFrameAutoSize = static_cast<StylePropertyId>(349);
-constexpr auto kTextWidth = static_cast<StylePropertyId>(351);
-constexpr auto kTextX = static_cast<StylePropertyId>(333);
 
 #define NORV_PANEL(item, x, w)                                                                                 \
   NORV_FRONT_BOX(item, x, kPanelY, w, kPanelHeight), StyleRow(item, Id::kBackgroundColor, FrontStyle::kPanel), \
@@ -49,7 +44,10 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0x9801),
     NORV_PANEL(0x9802, kPagesX, kPagesWidth),
     NORV_PANEL(0x9803, kTreeX, kTreeWidth),
-    NORV_PANEL(0x9820, kFavouritesX, kFavouritesWidth),
+    // Above the columns: the accent line under the title bar.
+    NORV_FRONT_BOX(0x9820, 0, 52, 1024, 2),
+    StyleRow(0x9820, Id::kBackgroundColor, FrontStyle::kAccent),
+    EndOfRun(0x9820),
     NORV_FRONT_LABEL(0x9804, 24, 15, 400, 18, FrontStyle::kText),
     EndOfRun(0x9804),
     NORV_FRONT_LABEL(0x9805, kFavouritesX + kListInset, 15, kFavouritesWidth - 2 * kListInset, 18, FrontStyle::kAccent),
@@ -83,12 +81,13 @@ constexpr StyleTableRow kStyles[] = {
     StyleRow(Item::kExpandButton, Id::kMarginY, 7),
     EndOfRun(Item::kExpandButton),
     NORV_HOLDER(Item::kExpandLabel, 0, 0, 0, 0),
-    NORV_HOLDER(Item::kFavouritesHolder, kFavouritesX + kListInset, kPanelY + kListInset,
-                kFavouritesWidth - 2 * kListInset, kPanelHeight - 2 * kListInset),
-    NORV_LIST(Item::kFavouritesList, kFavouritesWidth - 2 * kListInset, kPanelHeight - 2 * kListInset),
-    StyleRow(Item::kFavourite, kFrameAutoSize, 1),
-    StyleRow(Item::kFavourite, kTextWidth, kFavouritesWidth - 2 * kListInset - 16),
-    StyleRow(Item::kFavourite, kTextX, 8),
+    // The favourites' holder is its own panel: a picture behind it would lie
+    // above it.
+    NORV_PANEL(Item::kFavouritesHolder, kFavouritesX, kFavouritesWidth),
+    NORV_FRONT_BOX(Item::kFavouritesList, kListInset, kListInset, kFavouritesWidth - 2 * kListInset,
+                   kPanelHeight - 2 * kListInset),
+    StyleRow(Item::kFavouritesList, Id::kLayoutSpacingA, 4),
+    EndOfRun(Item::kFavouritesList),
     NORV_ROW_BUTTON(Item::kFavourite, kFavouritesWidth - 2 * kListInset),
     NORV_HOLDER(0x980F, 0, 0, 0, 0),
     NORV_FRONT_BOX(0x9819, 0, 680, 1024, 88),
