@@ -111,6 +111,7 @@ void OnFavouritesTabActivated(ItemDescriptor* descriptor) {
     if (page == nullptr || !HasDescriptor(*page) || page->descriptor->data == nullptr) return;
     RebuildFavouritesPage(page);
     page_index = page->descriptor->page_index;
+    DebugPortLine("setup: favourites tab rebuilt");
     CurrentPageIndex = page_index;
   }
   const EFI_FORM_ID previous_form = FormPages.form_id;

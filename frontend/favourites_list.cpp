@@ -16,13 +16,6 @@ constinit FavouritesState Favourites;
 
 namespace {
 
-// The value a special control's condition compares (0xFFFF marks a list
-// template, 0xFFFE no such condition).
-UINT16 CompareValue(const ControlRecord& control) {
-  const UINT8* special_row = nullptr;
-  return GetConditionCompareValue(control, &special_row);
-}
-
 constexpr EFI_GUID kFavouritesGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 constexpr UINT32 kListAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
@@ -128,7 +121,7 @@ void BuildDefaultFavourites() {
     if (page == nullptr || !OffersDefaults(*page)) continue;
     for (UINT32 i = 0; i < page->ControlCount; ++i) {
       const ControlRecord* control = EngineControlAt(page->PageIndex, i);
-      if (control == nullptr || CompareValue(*control) == kListTemplateValue) continue;
+      if (control == nullptr || GetConditionCompareValue(*control, nullptr) == kListTemplateValue) continue;
       if (!DefaultsAllowed()) return;
       AddDefaultOf(*control, page->FormId);
     }
@@ -176,7 +169,7 @@ const ControlRecord* FindFavouriteControl(const MyFavEntry& entry) {
     if (control == nullptr || control->StatementOrdinal != entry.statement || control->ListKey != entry.list_key) {
       continue;
     }
-    return CompareValue(*control) == kListTemplateValue ? nullptr : control;
+    return GetConditionCompareValue(*control, nullptr) == kListTemplateValue ? nullptr : control;
   }
   return nullptr;
 }

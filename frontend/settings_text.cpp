@@ -22,13 +22,6 @@
 
 namespace {
 
-// The value a special control's condition compares (0xFFFF marks a list
-// template, 0xFFFE no such condition).
-UINT16 CompareValue(const ControlRecord& control) {
-  const UINT8* special_row = nullptr;
-  return GetConditionCompareValue(control, &special_row);
-}
-
 using C = ControlType;
 
 constexpr EFI_GUID kMainFormSet = {0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
@@ -55,7 +48,7 @@ bool IsListedControl(const ControlRecord& control) {
     const ConditionResult shown = EvaluateControlCondition(control);
     if (shown != ConditionResult::Shown && shown != ConditionResult::GrayedOut) return false;
   }
-  return CompareValue(control) == kNoConditionValue;
+  return GetConditionCompareValue(control, nullptr) == kNoConditionValue;
 }
 
 PoolPtr<CHAR16> OptionText(const ControlRecord& control, UINT64 value, UINTN width) {

@@ -324,6 +324,7 @@ void DeleteAllFavourites(ItemDescriptor*) {
   Favourites.count = 0;
   Favourites.changed = 1;
   Redraw(Item::kFavouritesHolder);
+  DebugPortLine("setup: favourites deleted");
 }
 
 void RecoverDefaultFavourites(ItemDescriptor* descriptor) {
@@ -334,6 +335,9 @@ void RecoverDefaultFavourites(ItemDescriptor* descriptor) {
   RebuildFavouritesColumn();
   Favourites.changed = 1;
   WriteFavouritesDeletedFlag(0);
+  DebugPortWrite("setup: favourites recovered ");
+  DebugPortHex(static_cast<UINT64>(Favourites.count));
+  DebugPortLine("");
 }
 
 void ToggleExpandAll(ItemDescriptor*) {

@@ -88,6 +88,8 @@ constexpr StyleTableRow kStyles[] = {
                    kPanelHeight - 2 * kListInset),
     StyleRow(Item::kFavouritesList, Id::kLayoutSpacingA, 4),
     EndOfRun(Item::kFavouritesList),
+    // The ground that an entry returns to once the focus leaves it.
+    StyleRow(Item::kFavourite, Id::kBackgroundColor, FrontStyle::kPanel),
     NORV_ROW_BUTTON(Item::kFavourite, kFavouritesWidth - 2 * kListInset),
     NORV_HOLDER(0x980F, 0, 0, 0, 0),
     NORV_FRONT_BOX(0x9819, 0, 680, 1024, 88),

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The value a special control's condition compares (0xFFFF marks a list
-// template, 0xFFFE no such condition).
-UINT16 CompareValue(const ControlRecord& control) {
-  const UINT8* special_row = nullptr;
-  return GetConditionCompareValue(control, &special_row);
-}
-
 // Links to these forms are shown but not opened: they hold lists the engine
 // fills at run time, or pages that setup itself opens.
 constexpr EFI_FORM_ID kUnexpandedForms[] = {0, 10005, 10025, 10022, 10023, 10024, 10038, 10081, 10258, 10027, 10028};
@@ -28,7 +21,7 @@ bool IsTreeQuestion(const ControlRecord& control) {
   const ControlType type = TypeOf(control);
   if (control.PromptStringId == 0 || IsCheckRecord(control) || type == ControlType::Rule) return false;
   if (type == ControlType::Locked || type == ControlType::Text || type == ControlType::Subtitle) return false;
-  return CompareValue(control) != kListTemplateValue;
+  return GetConditionCompareValue(control, nullptr) != kListTemplateValue;
 }
 
 struct PagePath {

@@ -16,6 +16,7 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/confirm_box.h"
 #include "frontend/engine_items.h"
+#include "frontend/form_pages.h"
 #include "frontend/page_display.h"
 #include "frontend/tree_map.h"
 #include "gui/application.h"
@@ -243,6 +244,37 @@ TEST_F(FavouritesTest, SaveAndExitWritesTheFavouritesToo) {
   EXPECT_EQ(GetApplication().stop, 1);
   ASSERT_TRUE(Stored(u"MyFav"));
   EXPECT_EQ(Stored(u"MyFav")->size(), static_cast<size_t>(Favourites.count) * sizeof(MyFavEntry));
+}
+
+}  // namespace
+
+namespace {
+
+// The favourites tab's page holds one question row a favourite, in order.
+TEST_F(FavouritesTest, TheFavouritesTabShowsARowForEachFavourite) {
+  InstallAndParse();
+  ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  ItemNode* frame = BuildAdvancedFrame();
+  ASSERT_NE(frame, nullptr);
+  StartFavourites();
+  ItemNode* tabs = FindItemById(frame, 0x7818);
+  ItemNode* tab = tabs != nullptr ? tabs->first_child : nullptr;
+  while (tab != nullptr && tab->descriptor->form_id != kFavouritesFormId) tab = tab->next;
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(tab->descriptor->Static()->handler, &OnFavouritesTabActivated);
+  tab->descriptor->Static()->handler(tab->descriptor);
+  EXPECT_EQ(Favourites.changed, 0);
+  ItemNode* page = FindFormPageItemByFormId(kFavouritesFormId);
+  ASSERT_NE(page, nullptr);
+  std::vector<const ControlRecord*> rows;
+  for (ItemNode* row = FindItemById(page, 0x781E)->first_child; row != nullptr; row = row->next) {
+    rows.push_back(row->descriptor->Control());
+  }
+  EXPECT_EQ(rows, Shown());
+  EXPECT_EQ(FormPages.current, page);
+  ReleaseTreeMapPage();
+  ReleaseAdvancedFrame();
 }
 
 }  // namespace
