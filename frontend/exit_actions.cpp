@@ -9,6 +9,7 @@
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
 #include "frontend/dialogs/password_dialog.h"
+#include "frontend/favourites.h"
 #include "frontend/front_page.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
@@ -65,6 +66,7 @@ void RevertLanguage() {
 void SaveAndLeave(bool reset) {
   if (!SaveOrTell()) return;
   SaveFrontPageLayout();
+  SaveFavourites();
   if (reset) Session.reset_required = 1;
   StopSession();
 }

@@ -10,6 +10,7 @@
 #include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
+#include "frontend/tree_map.h"
 #include "frontend/update_capsule.h"
 #include "frontend/update_upcalls.h"
 #include "gui/compositor.h"
@@ -100,6 +101,7 @@ EFI_STATUS OpenFirstPages() {
 void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
+  ReleaseTreeMapPage();
   ReleaseAdvancedFrame();
   EndSessionDialogs();
   ReleaseConfirmBoxPage();

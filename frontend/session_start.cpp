@@ -11,6 +11,7 @@
 #include "engine/hooks.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
+#include "frontend/favourites.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/system_info.h"
@@ -112,6 +113,7 @@ EFI_STATUS StartGraphicalSession() {
   }
   ItemNode* frame = BuildAdvancedFrame();
   if (frame == nullptr) return EFI_NOT_READY;
+  StartFavourites();
   Pages.return_page = frame;
   Pages.return_focus = frame->descriptor;
   ShowPage(frame, nullptr);

@@ -83,7 +83,12 @@ void AddToolForm(IfrBuilder& ifr) {
   ifr.Form(kToolForm, S(ToolTitle)).Subtitle(S(OtherSettings));
   Anchor(ifr, kFormSetCountAnchor, kFormSetCountStore);
   ForEachEntry(ifr, kFormSetCountAnchor).Ref({.prompt = S(OtherSettings), .questionId = kFormSetQuestion}, kToolForm);
-  ifr.End().End();
+  ifr.End();
+  ifr.Action({.prompt = S(SettingsProfile),
+              .help = S(SettingsProfileHelp),
+              .questionId = kSettingsProfileQuestion,
+              .flags = kQuestionCallback});
+  ifr.End();
 }
 
 void AddExitForm(IfrBuilder& ifr) {

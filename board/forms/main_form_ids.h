@@ -119,6 +119,8 @@ enum QuestionId : UINT16 {
   kDeviceOrderQuestion,
   kFanProfileQuestion,
   kExitActionQuestion,  // the first of the exit actions; one id each
+  // The tool form's action that opens the settings profile page.
+  kSettingsProfileQuestion = 0x1080,
   // Anchors: hidden questions on the list variables that the list
   // questions' conditions read.
   kBootManagerAnchor = 0x1100,
