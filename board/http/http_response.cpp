@@ -154,6 +154,10 @@ EFI_STATUS HttpResponseReader::ParseHeader(std::string_view line, bool* chunked,
     // Only plain chunks: a coded body would reach the image unread.
     if (!EqualsIgnoringCase(header.Value, "chunked")) return EFI_UNSUPPORTED;
     *chunked = true;
+  } else if (EqualsIgnoringCase(header.Name, "Content-Encoding") && !EqualsIgnoringCase(header.Value, "identity")) {
+    // Nothing here decodes a compressed body; the archive must arrive as it
+    // is stored.
+    return EFI_UNSUPPORTED;
   }
   headers_[headerCount_++] = header;
   return EFI_SUCCESS;

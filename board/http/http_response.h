@@ -2,7 +2,7 @@
 // and headers, at most kResponseHeadCapacity bytes) and a body framed by
 // Content-Length, by chunks, or by the end of the connection. The body goes
 // straight into the caller's buffer; one that would not fit is an error, as
-// is every malformed line.
+// is every malformed line and a body coded in a way nothing here decodes.
 #pragma once
 
 #include <array>

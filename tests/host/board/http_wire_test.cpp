@@ -156,6 +156,7 @@ TEST(HttpResponse, RefusesMalformedAndOversizedResponses) {
       {"chunks and a length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n",
        EFI_PROTOCOL_ERROR},
       {"a coded body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", EFI_UNSUPPORTED},
+      {"a compressed body", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n", EFI_UNSUPPORTED},
       {"a chunk size that is not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
        EFI_PROTOCOL_ERROR},
       {"a chunk without its line end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n",
