@@ -56,7 +56,10 @@ std::optional<EFI_IPv4_ADDRESS> ParseDottedQuad(std::string_view text) {
   EFI_IPv4_ADDRESS address{};
   UINTN at = 0;
   for (UINTN part = 0; part < 4; ++part) {
-    if (part != 0 && (at == text.size() || text[at++] != '.')) return std::nullopt;
+    if (part != 0) {
+      if (at == text.size() || text[at] != '.') return std::nullopt;
+      ++at;
+    }
     UINTN value = 0;
     UINTN digits = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3; ++at, ++digits) {

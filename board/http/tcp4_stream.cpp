@@ -11,6 +11,10 @@ constexpr UINT64 kConnectDeadline = 15 * kUnitsPerSecond;
 // The longest silence of the server within one transfer.
 constexpr UINT64 kTransferDeadline = 20 * kUnitsPerSecond;
 constexpr UINT64 kCloseDeadline = 2 * kUnitsPerSecond;
+// How long a card's address may still be in the making (a DHCP lease, or
+// the check that nobody else holds a fixed address).
+constexpr UINT64 kMappingDeadline = 5 * kUnitsPerSecond;
+constexpr UINTN kMappingPauseMicroseconds = 10'000;
 constexpr UINTN kPollPauseMicroseconds = 200;
 constexpr UINT32 kLargestFragment = 0xFFFF;
 
@@ -94,8 +98,7 @@ EFI_STATUS Tcp4Stream::ConnectFrom(EFI_HANDLE card, const EFI_IPv4_ADDRESS& serv
                                                  .RemotePort = port,
                                                  .ActiveFlag = TRUE},
                                  .ControlOption = &options};
-  // A card without an address answers EFI_NO_MAPPING.
-  status = tcp_->Configure(tcp_, &config);
+  status = ConfigureWhenMapped(config);
   if (EFI_ERROR(status)) return status;
   TokenEvent event;
   status = event.Create();
@@ -104,6 +107,19 @@ EFI_STATUS Tcp4Stream::ConnectFrom(EFI_HANDLE card, const EFI_IPv4_ADDRESS& serv
   status = tcp_->Connect(tcp_, &connect);
   if (!EFI_ERROR(status)) status = Wait(connect.CompletionToken, kConnectDeadline);
   connected_ = !EFI_ERROR(status);
+  return status;
+}
+
+EFI_STATUS Tcp4Stream::ConfigureWhenMapped(EFI_TCP4_CONFIG_DATA& config) {
+  ScopedEvent deadline;
+  EFI_STATUS status = BootServices().CreateEvent(EVT_TIMER, TPL_CALLBACK, nullptr, nullptr, deadline.OutParam());
+  if (!EFI_ERROR(status)) status = BootServices().SetTimer(deadline.Get(), TimerRelative, kMappingDeadline);
+  if (EFI_ERROR(status)) return status;
+  // A card without an address answers EFI_NO_MAPPING until it has one.
+  while ((status = tcp_->Configure(tcp_, &config)) == EFI_NO_MAPPING) {
+    if (BootServices().CheckEvent(deadline.Get()) == EFI_SUCCESS) return status;
+    IgnoreStatus(BootServices().Stall(kMappingPauseMicroseconds));
+  }
   return status;
 }
 

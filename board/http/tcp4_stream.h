@@ -22,6 +22,7 @@ class Tcp4Stream final : public ByteStream {
 
  private:
   [[nodiscard]] EFI_STATUS ConnectFrom(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server, UINT16 port);
+  [[nodiscard]] EFI_STATUS ConfigureWhenMapped(EFI_TCP4_CONFIG_DATA& config);
   [[nodiscard]] EFI_STATUS Wait(EFI_TCP4_COMPLETION_TOKEN& token, UINT64 units);
   void Release();
 
