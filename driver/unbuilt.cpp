@@ -46,5 +46,4 @@ void OpenFanTuningKey() {}                    // replaced by the fan tuning page
 constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
 
 // Firmware update (update/).
-UINT8 CheckNetworkUpdateEnabled() { return 0; }  // replaced by the internet update connection
-void StartNetworkUpdate(ItemDescriptor*) {}      // replaced by the internet update connection
+void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "frontend/item_tree.h"
+#include "update/network_switch.h"  // CheckNetworkUpdateEnabled
 
-// 1 when the internet update may go on now, 0 when the user declined to
-// switch the network on; does not return when it restarts the machine.
-UINT8 CheckNetworkUpdateEnabled();
 // Opens the internet update's pages: the internet button's handler.
 void StartNetworkUpdate(ItemDescriptor* descriptor);

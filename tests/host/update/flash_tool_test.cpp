@@ -399,7 +399,7 @@ TEST_F(FlashToolPageTest, OpensWithItsListsAndFreesThemAgain) {
 
 UINT8 networkAgrees = 0;
 UINTN networkStarts = 0;
-UINT8 NetworkEnabled() { return networkAgrees; }
+UINTN NetworkEnabled() { return networkAgrees; }
 void StartNetwork(ItemDescriptor*) { ++networkStarts; }
 
 // Where the board offers the internet update, the method page comes first:
