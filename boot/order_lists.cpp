@@ -14,7 +14,6 @@
 #include "engine/strings.h"
 #include "engine/variables.h"
 
-
 namespace {
 
 constexpr EFI_STRING_ID kDisabledStringId = 6;

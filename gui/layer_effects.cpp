@@ -2,9 +2,7 @@
 // outset that widens a layer's dirty area, scaled painting, the colour
 // matrix, a flattened image of the subtree, blur behind, and keeping a layer
 // inside its clipping ancestor.
-#include <cmath>
-#include <numbers>
-
+#include "gfx/matrix.h"
 #include "gui/compositor.h"
 #include "gui/layer.h"
 
@@ -12,24 +10,12 @@ namespace {
 
 constexpr int32_t kOpaqueAlpha = 255;
 
+// The bounding box of the turned rectangle, its edges truncated to whole
+// pixels and widened by one.
 gfx::Rect Turned(const gfx::Rect& r, float degrees, float px, float py) {
-  const double radians = degrees * std::numbers::pi / 180.0;
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  double left = 1e9;
-  double top = 1e9;
-  double right = -1e9;
-  double bottom = -1e9;
-  for (const auto& [x, y] : {std::pair{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}}) {
-    const double tx = px + (x - px) * c - (y - py) * s;
-    const double ty = py + (x - px) * s + (y - py) * c;
-    left = std::min(left, tx);
-    top = std::min(top, ty);
-    right = std::max(right, tx);
-    bottom = std::max(bottom, ty);
-  }
-  return {static_cast<float>(std::trunc(left) - 1), static_cast<float>(std::trunc(top) - 1),
-          static_cast<float>(std::trunc(right) + 1), static_cast<float>(std::trunc(bottom) + 1)};
+  const gfx::Rect box = gfx::Matrix::Rotate(degrees, px, py).MapRect(r);
+  const auto whole = [](float v) { return static_cast<float>(static_cast<int32_t>(v)); };
+  return {whole(box.left) - 1, whole(box.top) - 1, whole(box.right) + 1, whole(box.bottom) + 1};
 }
 
 }  // namespace

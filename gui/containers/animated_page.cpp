@@ -16,7 +16,7 @@ CAnimatedPageContainer::~CAnimatedPageContainer() { ReleaseAnimationSlot(second)
 
 // Every animation of the page, the transition included, places the layer.
 void CAnimatedPageContainer::OnAnimationProgress(uint32_t client_id, double eased) {
-  if (client_id != kTransitionClient) return CWidget::OnAnimationProgress(client_id, eased);
+  if (client_id != kTransitionClient) return CPageContainer::OnAnimationProgress(client_id, eased);
   CLayer* own = GetLayer();
   own->SetX(static_cast<int32_t>((to_x - from_x) * eased + from_x));
   own->SetY(static_cast<int32_t>((to_y - from_y) * eased + from_y));

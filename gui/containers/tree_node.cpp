@@ -44,7 +44,8 @@ void DrawIcon(gfx::Canvas& canvas, const EFI_GUID& pack, uint16_t id, float x_ri
   const gfx::Bitmap* icon = LoadImageByIdCached(GetPlaceholderImage(), pack, id);
   if (icon == nullptr || icon->Empty()) return;
   const float x = at_right ? x_right_edge - static_cast<float>(icon->Width()) : 0;
-  canvas.DrawBitmap(*icon, x, static_cast<float>(kIconCentre - icon->Height() / 2));
+  const int32_t top = kIconCentre - icon->Height() / 2;  // whole pixels
+  canvas.DrawBitmap(*icon, x, static_cast<float>(top));
 }
 
 }  // namespace
