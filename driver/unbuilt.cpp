@@ -28,7 +28,6 @@
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/slide_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -46,10 +45,6 @@ void RefreshOverlayPanelItem() {}                                           // r
 std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }           // replaced by the front end's function keys
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
-
-// Widget classes (gui/widgets/): until a class lands the factory gets null,
-// and its item is shown without a widget.
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.
 

@@ -5,6 +5,7 @@
 #include "gui/focus_manager.h"
 #include "gui/layer.h"
 #include "gui/screen_scale.h"
+#include "gui/widgets/slide_container.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr size_t LayoutSlot(StylePropertyId id) {
 }
 
 }  // namespace
+
+CWidget* NewSlideContainer(CLayer* parent) { return new CSlideContainer(parent); }
 
 CSlideContainer::CSlideContainer(CLayer* parent) : CWidget(parent) {
   items_ = new CLayer(GetContentLayer());

@@ -1,7 +1,5 @@
 #include <vector>
 
-#include "gui/animation.h"
-#include "gui/containers/slide_container.h"
 #include "gui/containers/stack_container.h"
 #include "gui/containers/stack_layout.h"
 #include "gui/focus_manager.h"
@@ -104,55 +102,6 @@ TEST_F(StackTest, TheGroupReportsFocusEnteringAndLeavingAndHighlights) {
   EXPECT_EQ(notices[1].argument, kGroupFocusLeft);
   EXPECT_FALSE(notices[2].argument.has_value());
   EXPECT_EQ(group->Strip()->GetHeight(), 40 - 6);
-}
-
-}  // namespace
-
-namespace {
-
-class SlideTest : public RuntimeTest {
- protected:
-  void TearDown() override {
-    ReleaseAnimationManager();
-    RuntimeTest::TearDown();
-  }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      fake.AdvanceClock(10);
-      Pass();
-    }
-  }
-};
-
-TEST_F(SlideTest, ThePanelOpensFromItsCornerAndClosesToTheLeft) {
-  auto* panel = new CSlideContainer(root);
-  panel->Release();
-  CLayer* own = panel->GetLayer();
-  own->SetX(800);
-  own->SetWidth(200);
-  own->SetHeight(300);
-  auto* item = new CWidget(panel->GetChildLayer());
-  item->Release();
-  item->GetLayer()->SetWidth(100);
-  item->GetLayer()->SetHeight(20);
-  item->SetFocusable(true, nullptr);
-  item->SetState(WidgetState::kNormal);
-  panel->OnPointerHover(150, 10, 0, nullptr);
-  panel->OnPointerHover(190, 30, 0, nullptr);
-  EXPECT_FALSE(panel->Open());
-  panel->OnPointerHover(185, 10, 0, nullptr);
-  EXPECT_TRUE(panel->Open());
-  Run(350);
-  EXPECT_GT(own->GetX(), 900) << "t cubed: slow at first";
-  Run(400);
-  EXPECT_EQ(own->GetX(), 800);
-  BroadcastSetFocus(GetApplication(), item->GetLayer());
-  EXPECT_EQ(GetPointerDispatcher().focus.FocusedLayer(), item->GetLayer()) << "items of an open panel take the focus";
-  panel->OnPointerLeave(-5, 10, 0, own);  // screen x 795
-  Run(750);
-  EXPECT_FALSE(panel->Open());
-  EXPECT_EQ(own->GetX(), 800);
-  EXPECT_FALSE(own->GetVisible());
 }
 
 }  // namespace

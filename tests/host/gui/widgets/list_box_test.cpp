@@ -100,6 +100,18 @@ TEST_F(ListBoxTest, TwentyFiveOptionsShowTenRowsAndScrollToTheHighlight) {
   Snapshot("list-box", 90, 90, 320, list->GetLayer()->GetHeight() + 20);
 }
 
+// A file list may hold more entries than a byte counts.
+TEST_F(ListBoxTest, TwoHundredAndFiftySixOptionsAreAllRows) {
+  Bind(Numbered(256));
+  EXPECT_EQ(list->RowCount(), 256);
+  EXPECT_EQ(list->VisibleRows(), 10);
+  Key(SCAN_END);
+  Frame(200);
+  EXPECT_EQ(list->Highlight(), 255);
+  Type(u"\r");
+  EXPECT_EQ(Committed(), (std::vector<int32_t>{255}));
+}
+
 TEST_F(ListBoxTest, AShorterBindingLeavesNoStaleRows) {
   Bind(Numbered(6));
   Bind(Numbered(2));
