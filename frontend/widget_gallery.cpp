@@ -8,6 +8,7 @@
 #include "gui/application.h"
 #include "gui/focus_manager.h"
 #include "gui/layer.h"
+#include "gui/widgets/controls/pointer_overlay.h"
 #include "platform/debug_port.h"
 
 namespace {
@@ -26,7 +27,8 @@ constexpr std::array<GalleryPage, 4> kPages = {{
 }};
 
 constexpr char16_t kKeyLegend[] =
-    u"Page Down / Page Up: next or previous page (not inside a container)     Arrows, Tab: move the focus";
+    u"Page Down / Page Up: next or previous page (not inside a container)     Arrows, Tab: move the focus     "
+    u"Space: input panel";
 
 // The gallery: one page of widgets at a time, built when it is shown and
 // dropped with everything on it when the next one comes. Each page starts
@@ -86,6 +88,13 @@ bool CGallery::Handle(ControlActionCode action) {
     case ControlActionCode::Up:
     case ControlActionCode::Left:
       MoveFocus(FocusSearch::kPrevious);
+      return true;
+    case ControlActionCode::Space:
+      // The board's input panel, as the front end switches it; boards
+      // without one leave the key unanswered.
+      if (EFI_ERROR(TogglePointer())) return false;
+      DebugPortLine(GetPointerOverlay().toggled_on != 0 ? "setup: widget gallery input panel on"
+                                                        : "setup: widget gallery input panel off");
       return true;
     default:
       return false;

@@ -164,12 +164,44 @@ void AddContainers(CLayer* gallery) {
 }
 
 constexpr Number kDropButtonSize = Le(24);
+constexpr Number kDarkText = Le(0xFF16181A);
+constexpr Number kClear = Le(0x00000001);  // no fill, yet not "keep the colour"
+constexpr Number kControlFont = Le(14);
+constexpr Number kMarginWide = Le(8);
+constexpr Number kMarginTall = Le(7);
+constexpr Number kGreyFrame = Le(kDisabled);
+
+// The look of a control on a form page: white text, the accent filling it
+// under the focus with dark text on it, grey when disabled.
+constinit StylePropertyList kControlStyle[] = {
+    {Id(StylePropertyId::kFontSize), 4, nullptr, kControlFont.bytes},
+    {Id(StylePropertyId::kTextColor), 4, nullptr, kWhiteText.bytes},
+    {Id(StylePropertyId::kDisabledTextColor), 4, nullptr, kGreyText.bytes},
+    {Id(StylePropertyId::kHoveredTextColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kFocusedTextColor), 4, nullptr, kDarkText.bytes},
+    {Id(StylePropertyId::kHoverFocusTextColor), 4, nullptr, kDarkText.bytes},
+    {Id(StylePropertyId::kDrawFill), 4, nullptr, kOn.bytes},
+    {Id(StylePropertyId::kNormalFillColor), 4, nullptr, kClear.bytes},
+    {Id(StylePropertyId::kHoveredFillColor), 4, nullptr, kClear.bytes},
+    {Id(StylePropertyId::kFocusedFillColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kHoverFocusFillColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kFocusedBackgroundColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kNormalBorderColor), 4, nullptr, kGreyFrame.bytes},
+    {Id(StylePropertyId::kFocusedBorderColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kHoverFocusBorderColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kHoveredBorderColor), 4, nullptr, kAccentText.bytes},
+    {Id(StylePropertyId::kMarginX), 4, nullptr, kMarginWide.bytes},
+    {Id(StylePropertyId::kMarginY), 4, nullptr, kMarginTall.bytes},
+};
 
 constinit StylePropertyList kComboStyle[] = {
     {static_cast<uint32_t>(ComboBoxProperty::kDropButtonHeight), 4, nullptr, kDropButtonSize.bytes},
     {static_cast<uint32_t>(ComboBoxProperty::kDropButtonWidth), 4, nullptr, kDropButtonSize.bytes},
     {Id(StylePropertyId::kFocusedTextColor), 4, nullptr, kAccentText.bytes},
     {Id(StylePropertyId::kTextColor), 4, nullptr, kWhiteText.bytes},
+    {Id(StylePropertyId::kDisabledTextColor), 4, nullptr, kGreyText.bytes},
+    {Id(StylePropertyId::kNormalBorderColor), 4, nullptr, kGreyFrame.bytes},
+    {Id(StylePropertyId::kFocusedBorderColor), 4, nullptr, kAccentText.bytes},
 };
 
 constexpr const char16_t* kChoiceTexts[] = {u"Enabled", u"Disabled", u"Auto", u"Manual", u"Silent"};
@@ -224,7 +256,7 @@ void AddButtonsAndLabels(CLayer* page) {
   Caption(page, 24, 136, u"Value buttons: a number, disabled");
   for (const auto& [x, state] : {std::pair{24, WidgetState::kNormal}, {224, WidgetState::kDisabled}}) {
     auto* button = Place<CValueButton>(page, x, 160, 180, 32);
-    button->text_colors = {kWhite, kAccent, kDisabled, kWhite, kAccent};
+    button->ApplyProperties(Chain(kControlStyle));
     button->SetValueType(WidgetValueType::kUnsigned16);
     Focusable(button);
     SetNumber<uint16_t>(button, 1200);
@@ -240,6 +272,7 @@ void AddSwitchesAndProgress(CLayer* page) {
   int32_t x = 24;
   for (const auto& [on, state] : switches) {
     auto* toggle = Place<CToggleSwitch>(page, x, 240, 120, 40);
+    toggle->ApplyProperties(Chain(kControlStyle));
     toggle->SetValueType(WidgetValueType::kBoolean);
     Focusable(toggle);
     SetNumber<uint8_t>(toggle, on);
@@ -257,7 +290,7 @@ void AddSwitchesAndProgress(CLayer* page) {
   auto* spinner = Place<CBusySpinner>(page, 24, 400, 64, 64);
   spinner->SetRunning(true);
   auto* clock = Place<CClockDisplay>(page, 112, 400, 300, 64);
-  clock->text_colors = {kWhite, kAccent, kDisabled, kWhite, kAccent};
+  clock->ApplyProperties(Chain(kControlStyle));
   clock->SetState(WidgetState::kNormal);
 }
 
@@ -266,6 +299,7 @@ void AddEditBoxes(CLayer* page) {
   auto range = AllocateZeroed<RangeBinding>();
   if (range) *range = RangeBinding{{BindingKind::kUnsigned8Range}, 10, 100, 5, DisplayFlag::kUnsignedDecimal};
   auto* number = Place<CEditBox>(page, 24, 80, 220, 32);
+  number->ApplyProperties(Chain(kControlStyle));
   number->SetBindingKind(BindingKind::kUnsigned8Range);
   number->SetBinding(range.Release());
   number->SetValueType(WidgetValueType::kUnsigned8);
@@ -279,6 +313,7 @@ void AddEditBoxes(CLayer* page) {
     auto lengths = AllocateZeroed<TextLengthBinding>();
     if (lengths) *lengths = TextLengthBinding{{BindingKind::kTextLength}, 0, 16};
     auto* box = Place<CEditBox>(page, x, 80, 220, 32);
+    box->ApplyProperties(Chain(kControlStyle));
     box->SetBindingKind(BindingKind::kTextLength);
     box->SetBinding(lengths.Release());
     box->SetValueType(type);
@@ -292,6 +327,7 @@ void AddEditBoxes(CLayer* page) {
 void AddChoices(CLayer* page) {
   Caption(page, 24, 136, u"List box of five, combo boxes: normal, disabled");
   auto* list = Place<CListBox>(page, 24, 160, 220, 200);
+  list->ApplyProperties(Chain(kControlStyle));
   list->SetBindingKind(BindingKind::kOptionList);
   list->SetBinding(ChoiceBinding());
   list->SetValueType(WidgetValueType::kOneOf);

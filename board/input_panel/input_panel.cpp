@@ -17,11 +17,13 @@ InputPanelService &ServiceOf(OVERLAY_DRIVER_PROTOCOL *self) {
 // Sends one key, as it looks now, to its place on the screen.
 void ShowKey(InputPanelService &service, INT32 index) {
   if (service.gop == nullptr || service.protocol.Active == 0) return;
-  std::array<uint32_t, kKeyWidth * kKeyHeight> key{};
+  std::array<uint32_t, kKeyPixels> key{};
   DrawPanelKey(key, index, PanelKeyLook(index, service.mode, service.pressed));
+  const INT32 left = service.x + PanelKeyX(index);
+  const INT32 top = service.y + PanelKeyY(index);
   IgnoreStatus(service.gop->Blt(service.gop, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(key.data()),
-                                EfiBltBufferToVideo, 0, 0, static_cast<UINTN>(service.x + PanelKeyX(index)),
-                                static_cast<UINTN>(service.y + PanelKeyY(index)), kKeyWidth, kKeyHeight, 0));
+                                EfiBltBufferToVideo, 0, 0, static_cast<UINTN>(left), static_cast<UINTN>(top), kKeyWidth,
+                                kKeyHeight, 0));
 }
 
 void Press(InputPanelService &service, std::optional<INT32> key) {
@@ -87,10 +89,9 @@ EFI_STATUS EFIAPI SetInputMode(OVERLAY_DRIVER_PROTOCOL *self, OverlayInputMode m
   if (service.mode == mode) return EFI_SUCCESS;
   service.mode = mode;
   if (service.gop == nullptr || self->Active == 0) return EFI_SUCCESS;
-  constexpr UINTN kPixels = kPanelWidth * kPanelHeight;
-  PoolPtr<uint32_t> picture = AllocateZeroed<uint32_t>(kPixels);
+  PoolPtr<uint32_t> picture = AllocateZeroed<uint32_t>(kPanelPixels);
   if (!picture) return EFI_OUT_OF_RESOURCES;
-  DrawPanelPicture({picture.Get(), kPixels}, service.mode, service.pressed);
+  DrawPanelPicture({picture.Get(), kPanelPixels}, service.mode, service.pressed);
   return service.gop->Blt(service.gop, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL *>(picture.Get()),
                           EfiBltBufferToVideo, 0, 0, static_cast<UINTN>(service.x), static_cast<UINTN>(service.y),
                           kPanelWidth, kPanelHeight, 0);
@@ -135,8 +136,7 @@ EFI_STATUS EFIAPI SetGraphicsOutput(OVERLAY_DRIVER_PROTOCOL *self, EFI_GRAPHICS_
 EFI_STATUS EFIAPI FetchPicture(OVERLAY_DRIVER_PROTOCOL *self, void **buffer) {
   if (buffer == nullptr || *buffer == nullptr) return EFI_INVALID_PARAMETER;
   InputPanelService &service = ServiceOf(self);
-  DrawPanelPicture({static_cast<uint32_t *>(*buffer), static_cast<size_t>(kPanelWidth * kPanelHeight)}, service.mode,
-                   service.pressed);
+  DrawPanelPicture({static_cast<uint32_t *>(*buffer), kPanelPixels}, service.mode, service.pressed);
   return EFI_SUCCESS;
 }
 

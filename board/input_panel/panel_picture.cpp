@@ -77,8 +77,8 @@ KeyLook PanelKeyLook(int32_t index, OverlayInputMode mode, std::optional<int32_t
 }
 
 void DrawPanelKey(std::span<uint32_t> key, int32_t index, KeyLook look) {
-  if (key.size() < static_cast<size_t>(kKeyWidth * kKeyHeight)) return;
-  std::fill_n(key.begin(), kKeyWidth * kKeyHeight, look == KeyLook::kPressed ? kPressedColour : kKeyColour);
+  if (key.size() < kKeyPixels) return;
+  std::fill_n(key.begin(), kKeyPixels, look == KeyLook::kPressed ? kPressedColour : kKeyColour);
   const uint32_t ink = look == KeyLook::kPressed  ? kPressedDigitColour
                        : look == KeyLook::kDimmed ? kDimmedDigitColour
                                                   : kDigitColour;
@@ -94,9 +94,9 @@ void DrawPanelKey(std::span<uint32_t> key, int32_t index, KeyLook look) {
 }
 
 void DrawPanelPicture(std::span<uint32_t> picture, OverlayInputMode mode, std::optional<int32_t> pressed) {
-  if (picture.size() < static_cast<size_t>(kPanelWidth * kPanelHeight)) return;
-  std::fill_n(picture.begin(), kPanelWidth * kPanelHeight, kPanelColour);
-  std::array<uint32_t, kKeyWidth * kKeyHeight> key{};
+  if (picture.size() < kPanelPixels) return;
+  std::fill_n(picture.begin(), kPanelPixels, kPanelColour);
+  std::array<uint32_t, kKeyPixels> key{};
   for (int32_t index = 0; index < kPanelKeys; ++index) {
     DrawPanelKey(key, index, PanelKeyLook(index, mode, pressed));
     const int32_t left = PanelKeyX(index);

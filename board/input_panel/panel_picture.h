@@ -3,6 +3,7 @@
 // drawing: the driver decides what to show and where it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,6 +19,8 @@ inline constexpr int32_t kKeyWidth = 52;
 inline constexpr int32_t kKeyHeight = 36;
 inline constexpr int32_t kPanelWidth = 2 * kPanelMargin + kPanelColumns * kKeyWidth + (kPanelColumns - 1) * kPanelGap;
 inline constexpr int32_t kPanelHeight = 2 * kPanelMargin + kPanelRows * kKeyHeight + (kPanelRows - 1) * kPanelGap;
+inline constexpr size_t kKeyPixels = size_t{kKeyWidth} * kKeyHeight;
+inline constexpr size_t kPanelPixels = size_t{kPanelWidth} * kPanelHeight;
 
 // How a key looks: dimmed keys are those the value being edited cannot take.
 enum class KeyLook : uint8_t { kNormal, kPressed, kDimmed };

@@ -1,9 +1,8 @@
 """The widget gallery on the emulated board: a firmware built with the
 gallery and the board's input panel opens setup on the gallery's pages.
-Each page appears, the arrows move the focus between its widgets, and a
-click into a number box brings up the input panel, whose key lights under
-a held button. The screenshots stay in the test's folder for a person to
-look at."""
+Each page appears, the arrows move the focus between its widgets, and Space
+brings up the input panel's keypad. The screenshots stay in the test's
+folder for a person to look at."""
 import subprocess
 import time
 
@@ -20,9 +19,8 @@ PANEL = (0x2B, 0x2C, 0x2D)
 # The first two item buttons of the first page, a point inside each.
 FIRST_BUTTON = (30, 86)
 SECOND_BUTTON = (206, 86)
-# The number box of the entry page, and the input panel's first key
-# (the panel stands centred, 96 pixels above the bottom of the screen).
-NUMBER_BOX = (120, 96)
+# The input panel's first key: the panel stands centred, 96 pixels above
+# the bottom of the screen.
 PANEL_WIDTH, PANEL_HEIGHT = 236, 172
 PANEL_LEFT, PANEL_TOP = (1024 - PANEL_WIDTH) // 2, 768 - PANEL_HEIGHT - 96
 FIRST_KEY = (PANEL_LEFT + 8 + 10, PANEL_TOP + 8 + 4)
@@ -70,27 +68,24 @@ def test_the_pages_appear_and_the_arrows_move_the_focus(make_machine, tmp_path, 
         machine.wait_for(f"setup: widget gallery page {page}")
         time.sleep(1.0)  # let the page's first frames settle for the picture
         machine.screenshot(tmp_path / f"{page}.png")
-    machine.send_keys("pgup", "pgup")
+    machine.send_keys("pgup")
+    machine.wait_for_count("setup: widget gallery page entry", 2)
+    machine.send_keys("pgup")
     machine.wait_for_count("setup: widget gallery page pickers", 2)
 
 
-def test_a_number_box_brings_up_the_input_panel(make_machine, tmp_path, gallery_image):
+def test_space_brings_up_the_input_panel(make_machine, tmp_path, gallery_image):
+    """The emulated board has no pointer driver, so the panel is switched
+    from the keyboard here; its keys light under the pointer on the host."""
     machine = make_machine()
     machine.code.write_bytes(gallery_image.read_bytes())
     machine.start()
     open_gallery(machine)
-    machine.send_keys("pgdn", "pgdn")
-    machine.wait_for("setup: widget gallery page entry")
-    time.sleep(1.0)
-    machine.click(*NUMBER_BOX)
+    expected = {FIRST_BUTTON: ITEM}
+    assert wait_for_pixels(machine, tmp_path / "buttons.png", expected) == expected
+    machine.send_keys("spc")
+    machine.wait_for("setup: widget gallery input panel on")
     expected = {FIRST_KEY: ITEM, (PANEL_LEFT + 2, PANEL_TOP + 2): PANEL}
     assert wait_for_pixels(machine, tmp_path / "panel.png", expected) == expected
-    machine.move_pointer(*FIRST_KEY)
-    machine.command("input-send-event", device="tablet",
-                    events=[{"type": "btn", "data": {"button": "left", "down": True}}])
-    expected = {FIRST_KEY: ACCENT}
-    assert wait_for_pixels(machine, tmp_path / "panel-key-held.png", expected) == expected
-    machine.command("input-send-event", device="tablet",
-                    events=[{"type": "btn", "data": {"button": "left", "down": False}}])
-    expected = {FIRST_KEY: ITEM}
-    assert wait_for_pixels(machine, tmp_path / "panel-key-released.png", expected) == expected
+    machine.send_keys("spc")
+    machine.wait_for("setup: widget gallery input panel off")
