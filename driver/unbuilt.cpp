@@ -26,7 +26,6 @@
 #include "frontend/fan_tuning.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/slide_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
 #include "update/network_update.h"
@@ -34,10 +33,6 @@
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
-
-// Widget classes (gui/widgets/): until a class lands the factory gets null,
-// and its item is shown without a widget.
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.
 
