@@ -53,7 +53,4 @@ CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slid
 
 // Graphical front end (frontend/), beyond the page requests.
 
-void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
-void OpenFavouritesKey() {}                   // replaced by the favourites page
-void OpenFanTuningKey() {}                    // replaced by the fan tuning page
-constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
+void OpenFavouritesKey() {}  // replaced by the favourites page
