@@ -79,6 +79,9 @@ void ReleaseBootPriorityEntries();
 // The tick position, the fan-speed cache, the tuning state and the flags
 // go back to their state at load.
 void ForgetDashboardState();
+// Every readout at once, as the page comes on screen; the ticks then
+// refresh them one at a time.
+void RefreshAllReadouts();
 // The raw reading of fan item 16..21 from the last refresh.
 UINT64 CachedFanSpeed(INT32 item);
 // The fan preview's widget takes a new record (224 bytes) and repaints.

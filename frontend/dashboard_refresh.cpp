@@ -129,6 +129,11 @@ void OnDashboardTimer(ItemDescriptor*) {
   RefreshTexts(DashboardItem::kCpuTemperature);
 }
 
+void RefreshAllReadouts() {
+  for (const DashboardReadout& readout : kDashboardReadouts) SetItemText(readout.item, readout.value);
+  SetItemText(kProcessorTemperatureItem, DashString::kCpuTemperatureValue);
+}
+
 UINT64 CachedFanSpeed(INT32 item) {
   const INT32 fan = item - kFirstFanItem;
   return fan >= 0 && static_cast<UINTN>(fan) < kCachedFanItems ? Ticks.fan_speeds[static_cast<UINTN>(fan)] : 0;

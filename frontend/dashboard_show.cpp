@@ -2,6 +2,7 @@
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/dashboard.h"
+#include "frontend/dashboard_parts.h"
 #include "frontend/fan_model.h"
 #include "frontend/page_display.h"
 #include "frontend/system_info.h"
@@ -29,6 +30,7 @@ void ShowDashboard() {
   BuildBootPriorityList();
   CheckOcSettingsChanged();
   (void)ReadTuningChoice();
+  RefreshAllReadouts();
   RefreshItemTexts(DashboardRoot);
   ShowPage(DashboardRoot, DashboardRoot->descriptor);
   if (ItemNode* list = FindDashboardItem(DashboardItem::kBootList)) RelayoutScrollFlowContainer(list->widget);

@@ -8,8 +8,8 @@ namespace {
 
 using Id = StylePropertyId;
 constexpr auto kVerticalAlign = static_cast<StylePropertyId>(328);
+constexpr uint32_t kFrame = 0xFF4A4C4E;
 constexpr uint32_t kTitleSize = 18, kTextSize = 14, kSmallSize = 13, kReadingSize = 24;
-constexpr uint32_t kRight = 2;
 
 // A fixed box of text: one line, or as many as the height holds.
 #define NORV_TEXT(item, x, y, w, h, font, colour)                                                                \
@@ -32,16 +32,16 @@ constexpr StyleTableRow kStyles[] = {
     // The header: the name and the mode, the clock, and the keys.
     NORV_PANEL(0xB808, 0, 0, 1024, 72),
     EndOfRun(0xB808),
-    NORV_TEXT(0xB804, 24, 12, 80, 28, 22, FrontStyle::kAccent),
+    NORV_TEXT(0xB804, 24, 20, 80, 32, 24, FrontStyle::kAccent),
     EndOfRun(0xB804),
-    NORV_TEXT(0xB805, 112, 16, 320, 24, kTitleSize, FrontStyle::kText),
+    NORV_TEXT(0xB805, 112, 26, 320, 24, kTitleSize, FrontStyle::kText),
     EndOfRun(0xB805),
-    NORV_FRONT_BOX(0xB80A, 24, 42, 260, 24),
+    NORV_FRONT_BOX(0xB80A, 800, 10, 200, 52),
     StyleRow(0xB80A, Id::kFontSize, kSmallSize),
-    StyleRow(0xB80A, Id::kTextColor, FrontStyle::kDimText),
+    StyleRow(0xB80A, Id::kTextColor, FrontStyle::kText),
     EndOfRun(0xB80A),
-    NORV_TEXT(0xB80B, 400, 28, 600, 20, kSmallSize, FrontStyle::kDimText),
-    StyleRow(0xB80B, Id::kTextAlign, kRight),
+    // The keys, in the bottom bar beside its buttons.
+    NORV_TEXT(0xB80B, 24, 18, 456, 20, kSmallSize, FrontStyle::kDimText),
     EndOfRun(0xB80B),
     // Processor, memory and the live readings.
     NORV_PANEL(0xB81A, 16, 88, 696, 136),
@@ -64,8 +64,11 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0xB822),
     NORV_TEXT(DashboardItem::kCpuTemperature, 0, 20, 208, 32, kReadingSize, FrontStyle::kText),
     EndOfRun(DashboardItem::kCpuTemperature),
+    // The graphs draw on their own layer, under their content layer: a
+    // background there would hide them, so they are framed instead.
     NORV_FRONT_BOX(DashboardItem::kHistory, 0, 56, 200, 64),
-    StyleRow(DashboardItem::kHistory, Id::kBackgroundColor, FrontStyle::kGround),
+    StyleRow(DashboardItem::kHistory, Id::kDrawBorder, 1),
+    StyleRow(DashboardItem::kHistory, Id::kNormalBorderColor, kFrame),
     EndOfRun(DashboardItem::kHistory),
     NORV_FRONT_BOX(DashboardItem::kVoltageBlock, 520, 8, 168, 124),
     EndOfRun(DashboardItem::kVoltageBlock),
@@ -92,7 +95,7 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0xB83E),
     NORV_STACK(0xB83D, 0, 28, 328, 156, 4),
     EndOfRun(0xB83D),
-    NORV_TEXT(0xB83F, 0, 0, 328, 34, kSmallSize, FrontStyle::kText),
+    NORV_TEXT(0xB83F, 0, 0, 328, 20, kSmallSize, FrontStyle::kText),
     EndOfRun(0xB83F),
     // The fans and the CPU fan's curve.
     NORV_PANEL(0xB849, 16, 440, 696, 256),
@@ -114,8 +117,13 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(DashboardItem::kFanValue),
     NORV_TEXT(0xB851, 360, 8, 320, 26, kTitleSize, FrontStyle::kAccent),
     EndOfRun(0xB851),
-    NORV_FRONT_BOX(DashboardItem::kFanPreview, 360, 44, 236, 143),
-    StyleRow(DashboardItem::kFanPreview, Id::kBackgroundColor, FrontStyle::kGround),
+    // The curve is drawn 8 pixels in from the edges, so that a curve at
+    // full duty stays clear of the box's top.
+    NORV_FRONT_BOX(DashboardItem::kFanPreview, 360, 44, 252, 151),
+    StyleRow(DashboardItem::kFanPreview, Id::kDrawBorder, 1),
+    StyleRow(DashboardItem::kFanPreview, Id::kNormalBorderColor, kFrame),
+    StyleRow(DashboardItem::kFanPreview, static_cast<StylePropertyId>(364), 8),
+    StyleRow(DashboardItem::kFanPreview, static_cast<StylePropertyId>(365), 4),
     StyleRow(DashboardItem::kFanPreview, static_cast<StylePropertyId>(389), FrontStyle::kAccent),
     EndOfRun(DashboardItem::kFanPreview),
     NORV_BUTTON(DashboardItem::kFanTuningButton, 360, 200, 236, 40, kTextSize),

@@ -68,7 +68,7 @@ void MoveChartHandles(ItemNode& chart, const ChartValues& points) {
   for (int i = 0; i < layout->Count() && i < kFanCurvePoints; ++i) {
     CLayer* point = layout->Point(i);
     point->SetX(static_cast<int32_t>(points[static_cast<UINTN>(i)]));
-    point->SetY(static_cast<int32_t>(points[static_cast<UINTN>(i + kFanCurvePoints)]));
+    point->SetY(static_cast<int32_t>(points[static_cast<UINTN>(i) + kFanCurvePoints]));
   }
 }
 

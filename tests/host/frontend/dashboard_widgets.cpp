@@ -1,8 +1,9 @@
-// The widget classes of the dashboard's tests: the ones the dashboard
-// reaches into are real, the others plain.
+// The widget classes of the dashboard's and the fan page's tests: the ones
+// that the pages reach into are real, the others plain.
 #include "frontend/item_tree.h"
 #include "gui/widgets/controls/busy_spinner.h"
 #include "gui/widgets/controls/curve_preview.h"
+#include "gui/widgets/controls/fan_curve_chart.h"
 #include "gui/widgets/reorderable_list.h"
 
 namespace {
@@ -15,6 +16,8 @@ CWidget* DashboardWidgets(CLayer* parent, WidgetType type) {
       return new CCurvePreview(parent);
     case WidgetType::kBusySpinner:
       return new CBusySpinner(parent);
+    case WidgetType::kFanCurveChart:
+      return new CFanCurveChart(parent);
     case WidgetType::kNoWidget:
       return nullptr;
     default:
