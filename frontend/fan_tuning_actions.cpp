@@ -26,12 +26,17 @@ ItemNode* Item(uint32_t id) { return FanTuningRoot != nullptr ? FindItemById(Fan
 
 uint32_t FanKeyOf(const ItemNode& chart) { return chart.descriptor->Static()->action; }
 
-void SetState(ItemNode* node, bool disabled) {
+// A state also decides whether the widget is shown.
+void SetWidgetState(ItemNode* node, WidgetState state) {
   CLayer* layer = node != nullptr ? LayerOf(*node) : nullptr;
   if (layer == nullptr || node->widget == nullptr) return;
-  node->widget->SetState(disabled ? WidgetState::kDisabled : WidgetState::kNormal);
-  layer->accepts_pointer = !disabled;
+  node->widget->SetState(state);
+  layer->accepts_pointer = state == WidgetState::kNormal;
   layer->Invalidate();
+}
+
+void SetState(ItemNode* node, bool disabled) {
+  SetWidgetState(node, disabled ? WidgetState::kDisabled : WidgetState::kNormal);
 }
 
 void SetShown(ItemNode* node, bool shown) {
@@ -59,10 +64,10 @@ void SetUndoApplyDisabled(bool disabled) {
 // Only the chassis fan in its one-segment variant has the fan-off option,
 // and only the manual curve may use it.
 void UpdateFanOffControls(bool present, uint32_t profile) {
-  for (const uint32_t id : {FanItem::kFanOffSwitch, FanItem::kFanOffLabel}) {
-    SetShown(Item(id), present);
-    SetState(Item(id), profile != kManualProfile);
-  }
+  const WidgetState state = !present                    ? WidgetState::kHidden
+                            : profile == kManualProfile ? WidgetState::kNormal
+                                                        : WidgetState::kDisabled;
+  for (const uint32_t id : {FanItem::kFanOffSwitch, FanItem::kFanOffLabel}) SetWidgetState(Item(id), state);
 }
 
 void ShowFanOff(bool off) { SetText(Item(FanItem::kFanOffSwitch), off ? FanString::kFanOffOn : FanString::kFanOffNo); }

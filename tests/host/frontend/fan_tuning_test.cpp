@@ -135,6 +135,9 @@ TEST_F(FanTuningTest, F6OpensThePageOnlyFromTheFrameOrTheDashboard) {
   OpenFanTuningKey();
   ASSERT_NE(FanTuningRoot, nullptr);
   EXPECT_EQ(Pages.current, FanTuningRoot);
+  // The CPU fan has no fan-off option: its switch and label are hidden.
+  EXPECT_FALSE(LayerOf(Item(FanItem::kFanOffSwitch))->GetVisible());
+  EXPECT_FALSE(LayerOf(Item(FanItem::kFanOffLabel))->GetVisible());
   // A second opening builds the page again and shows the first fan.
   Report(Item(FanItem::kFanButton), WidgetNotifyCode::kActivated);
   OpenFanTuningPage(nullptr);
