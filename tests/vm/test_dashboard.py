@@ -46,9 +46,12 @@ def test_setup_byte_445_opens_the_dashboard_first(make_machine):
     machine.wait_for(DASHBOARD_LINE)
 
 
-def test_silent_on_the_fan_page_is_kept_over_a_reset(make_machine):
+def test_silent_on_the_fan_page_is_kept_over_a_reset(make_machine, tmp_path):
     machine = make_machine().start()
     open_setup(machine)
+    # F6 works on the frame: wait until it is drawn.
+    shot = tmp_path / "frame.png"
+    assert wait_for_pixels(machine, shot, {TUNING_PANEL: GROUND}) == {TUNING_PANEL: GROUND}
     machine.send_keys("f6")
     machine.wait_for(FAN_PAGE_LINE)
     time.sleep(1)
