@@ -36,9 +36,5 @@ void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 
 // Graphical front end (frontend/), beyond the page requests.
 
-void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
-void OpenFanTuningKey() {}                    // replaced by the fan tuning page
-constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
-
 // Firmware update (update/).
 void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection

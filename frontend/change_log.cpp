@@ -7,6 +7,7 @@
 #include "engine/memory.h"
 #include "engine/setup_actions.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/favourites.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
@@ -112,6 +113,7 @@ void SplitChangeLog(std::span<const uint8_t> log, TextLines& lines) {
 }
 
 bool SaveAndResetFromReview() {
+  CommitDashboardEdits();
   const EFI_STATUS status = SaveAllSetupVariables();
   if (EFI_ERROR(status)) {
     if (status != EFI_ABORTED) ShowConfirmBox(ConfirmBoxes::kSaveFailed, ConfirmAction::kReturn);

@@ -4,7 +4,9 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/dialog_pages.h"
+#include "frontend/fan_tuning.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "frontend/screen_capture.h"
@@ -102,6 +104,8 @@ void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
   ReleaseTreeMapPage();
+  ReleaseFanTuningPage();
+  ReleaseDashboard();
   ReleaseAdvancedFrame();
   EndSessionDialogs();
   ReleaseConfirmBoxPage();
