@@ -34,7 +34,5 @@
 void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 
-// Graphical front end (frontend/), beyond the page requests.
-
 // Firmware update (update/).
 void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection
