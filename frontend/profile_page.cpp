@@ -128,6 +128,7 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0xAB815),
     NORV_FRONT_BOX(0xAB816, 0, 0, 200, 40),
     NORV_FRONT_BUTTON(0xAB816, 14),
+    StyleRow(0xAB816, Id::kMarginY, 11),
     EndOfRun(0xAB816),
     kEndOfStyleTable,
 };
