@@ -11,6 +11,7 @@
 #include "frontend/profile_page.h"
 #include "frontend/settings_text.h"
 #include "frontend/usb_files.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 
 namespace {
@@ -107,7 +108,16 @@ void LoadProfileFile(const CHAR16* name) {
     return;
   }
   void* data = owned.Get();
-  TellLoadResult(ProfilePage.callback(kLoadOperation, &size, &data));
+  const INTN result = ProfilePage.callback(kLoadOperation, &size, &data);
+  // The scenarios wait for these lines.
+  if (result == kProfileLoaded) {
+    DebugPortLine("setup: profile loaded");
+  } else {
+    DebugPortWrite("setup: profile refused ");
+    DebugPortHex(static_cast<UINT64>(-result));
+    DebugPortLine("");
+  }
+  TellLoadResult(result);
 }
 
 void SaveProfileFile(const CHAR16* name) {
@@ -128,6 +138,7 @@ void SaveProfileFile(const CHAR16* name) {
     TellId(kSaveFailed);
     return;
   }
+  DebugPortLine("setup: profile saved");
   TellSaved(path);
 }
 
@@ -148,5 +159,6 @@ void SaveSettingsText(const CHAR16* name) {
     TellId(kSaveFailed);
     return;
   }
+  DebugPortLine("setup: settings text saved");
   TellSaved(path);
 }

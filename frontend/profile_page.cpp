@@ -78,10 +78,11 @@ constexpr RowKind kKinds[] = {
 
 #define NORV_PANEL(item, x, y, w, h) \
   NORV_FRONT_BOX(item, x, y, w, h), StyleRow(item, Id::kBackgroundColor, FrontStyle::kPanel), EndOfRun(item)
-#define NORV_LIST(item, w, h)                                                                                          \
-  NORV_FRONT_BOX(item, 0, 0, w, h), StyleRow(item, Id::kFontSize, 14),                                                 \
-      StyleRow(item, Id::kTextColor, FrontStyle::kText), StyleRow(item, Id::kFocusedTextColor, FrontStyle::kOnAccent), \
-      StyleRow(item, Id::kSelectedTextColor, FrontStyle::kOnAccent),                                                   \
+#define NORV_LIST(item, w, h)                                                                                       \
+  NORV_FRONT_BOX(item, 0, 0, w, h), StyleRow(item, Id::kFontSize, 14),                                              \
+      StyleRow(item, Id::kBackgroundColor, FrontStyle::kGround), StyleRow(item, Id::kTextColor, FrontStyle::kText), \
+      StyleRow(item, Id::kFocusedTextColor, FrontStyle::kOnAccent),                                                 \
+      StyleRow(item, Id::kSelectedTextColor, FrontStyle::kOnAccent),                                                \
       StyleRow(item, Id::kFocusedBackgroundColor, FrontStyle::kAccent), EndOfRun(item)
 
 constexpr StyleTableRow kStyles[] = {
@@ -127,6 +128,7 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(0xAB815),
     NORV_FRONT_BOX(0xAB816, 0, 0, 200, 40),
     NORV_FRONT_BUTTON(0xAB816, 14),
+    StyleRow(0xAB816, Id::kMarginY, 11),
     EndOfRun(0xAB816),
     kEndOfStyleTable,
 };

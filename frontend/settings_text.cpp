@@ -105,7 +105,7 @@ PoolPtr<CHAR16> ValueText(const ControlRecord& control) {
 
 void AddLine(TextLines& lines, const ControlRecord& control) {
   PoolPtr<CHAR16> prompt(
-      GetHiiString(reinterpret_cast<EFI_HII_HANDLE>(control.HiiHandle), control.PromptStringId, nullptr));
+      GetHiiString(reinterpret_cast<EFI_HII_HANDLE>(control.HiiHandle), GetPromptStringId(OpcodeOf(control)), nullptr));
   PoolPtr<CHAR16> value = ValueText(control);
   if (!prompt || !value) return;
   auto line = AllocateZeroed<CHAR16>(kLineChars);

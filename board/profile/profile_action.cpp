@@ -3,7 +3,6 @@
 // setup's own copy of "Setup", so that the pages show it and a save keeps it.
 #include "board/profile/profile_action.h"
 
-#include <array>
 #include <cstring>
 
 #include "board/forms/main_form_ids.h"
@@ -23,8 +22,8 @@ constexpr UINT32 kFamilyMask = 0x0FFF3FF0;
 constexpr UINTN kSaveOperation = 1, kLoadOperation = 0;
 constexpr INTN kFailed = 1;
 
-// What a save hands to the page: valid until the next request.
-[[clang::no_destroy]] constinit std::array<UINT8, sizeof(profile::Header) + main_forms::kSetupSize> SavedProfile{};
+// What a save hands to the page: owned here, valid until the next save.
+[[clang::no_destroy]] constinit PoolPtr<UINT8> SavedProfile;
 
 profile::Machine ThisMachine() { return {kBoardModel, ReadCpuid(1).Eax & kFamilyMask}; }
 
@@ -36,7 +35,7 @@ bool SetupCache(UINT8** buffer, UINTN* size) {
   SETUP_SERVICES_PROTOCOL* services = SetupServices();
   return services != nullptr &&
          !EFI_ERROR(services->FindVariableCacheByName(u"Setup", &main_forms::kSetupGuid, buffer, size)) &&
-         *buffer != nullptr && *size == main_forms::kSetupSize;
+         *buffer != nullptr && *size != 0;
 }
 
 INTN Save(UINTN* size, void** data) {
@@ -44,10 +43,11 @@ INTN Save(UINTN* size, void** data) {
   UINTN setup_size = 0;
   if (!SetupCache(&setup, &setup_size)) return kFailed;
   const std::vector<UINT8> file = profile::Build(ThisMachine(), {setup, setup_size});
-  if (file.size() != SavedProfile.size()) return kFailed;
-  std::memcpy(SavedProfile.data(), file.data(), file.size());
+  SavedProfile = AllocateZeroed<UINT8>(file.size());
+  if (!SavedProfile) return kFailed;
+  std::memcpy(SavedProfile.Get(), file.data(), file.size());
   *size = file.size();
-  *data = SavedProfile.data();
+  *data = SavedProfile.Get();
   return 0;
 }
 
