@@ -29,3 +29,7 @@ set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks t
 # in their states instead of its first page, to look at them on the emulated
 # board. Never on in a product.
 option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)
+# The reference board's input panel, a keypad over the setup screen for
+# entry fields, goes into the board's image. The emulated board has no
+# touch screen, so the default image leaves it out.
+option(NORV_INPUT_PANEL "Put the board's input panel into the image" OFF)
