@@ -1,9 +1,13 @@
 """The board's network switches in the emulator: a first boot leaves the
 stack on and the internet update offered; a stack switched off keeps the
-IPv4 stack away from the card."""
+IPv4 stack away from the card; the HTTPS transport of a build without a
+trusted authority refuses every request."""
 import uuid
 
+import pytest
+
 import varstore
+from machine import FIRMWARE
 
 NETWORK_STACK = uuid.UUID("d1405d16-7afc-4695-bb12-41459d3695a2")
 BOARD_ITEMS = uuid.UUID("0024fd50-3bc1-436c-bddd-2c92515c1285")
@@ -12,7 +16,8 @@ INTERNET_UPDATE_BYTE = 24
 
 def test_a_first_boot_leaves_the_stack_on_and_the_internet_update_offered(make_machine):
     machine = make_machine().start()
-    machine.wait_for("board: devices connected")
+    # The board's variables are all written by the first handshake.
+    machine.wait_for("board: handshake 0x1")
     assert "board: network stack on, TCP services 0x1" in machine.log()
     machine.stop()
     variables = varstore.read_variables(machine.vars)
@@ -26,3 +31,15 @@ def test_a_stack_switched_off_is_disconnected_from_the_card(make_machine):
     machine.start()
     machine.wait_for("board: devices connected")
     assert "board: network stack off, TCP services 0x0" in machine.log()
+
+
+def test_the_transport_of_a_build_without_an_authority_refuses_every_request(make_machine):
+    if not (FIRMWARE / "code-inspect.fd").exists():
+        pytest.fail("build/firmware/code-inspect.fd is missing; run ./run --build-only")
+    machine = make_machine(image="code-inspect.fd").start()
+    machine.wait_for("inspector: services checked")
+    log = machine.log()
+    for finding in ("https transport installed", "download progress installed", "https transport refuses plain http",
+                    "https transport refuses without an authority"):
+        assert f"inspector: {finding} ok" in log, log
+    assert "https: no trusted authority is configured" in log

@@ -1,8 +1,8 @@
 // The parts of mbedTLS that the firmware compiles: SHA-256 and ECDSA
 // verification on P-256 for the board's image verifier, the MD5 digest
 // that PPP's CHAP answers with, and a TLS 1.2 client for the board's HTTPS
-// transport; portable C without the library's platform layer (allocation
-// goes to the runtime's calloc and free).
+// transport; portable C whose allocation goes to the runtime's calloc and
+// free. The library's platform layer serves only its formatted printing.
 #pragma once
 
 #define MBEDTLS_BIGNUM_C

@@ -162,8 +162,8 @@ struct Result {
 class HttpsTransport : public FirmwareTest {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/https-transport-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "https-transport-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
     fs::create_directories(dir_ / "www" / "firmware");
     std::string release;
     for (int i = 0; i < 6000; ++i) release += "line " + std::to_string(i) + " of the release file\n";
