@@ -137,13 +137,18 @@ EFI_STATUS ChooseFlashFile(INT64 index) {
   const auto entry = static_cast<UINTN>(index);
   const std::u16string_view name = now.listing->Names[entry];
   if (now.listing->DirectoryFlags[entry] != 0) {
-    // A folder whose path would not fit is not entered.
+    // A folder whose path would not fit, or that the file system will not
+    // open, is not entered: the tool stays in the folder that it shows.
+    const FlashToolPath shown = FlashTool.path;
     if (name == kParentFolder) {
       LeaveFolder(FlashTool.path);
     } else if (!EnterFolder(FlashTool.path, name)) {
       return EFI_BUFFER_TOO_SMALL;
     }
-    ListFlashToolDirectory();
+    if (!ListFlashToolDirectory()) {
+      FlashTool.path = shown;
+      return EFI_NOT_FOUND;
+    }
     return EFI_SUCCESS;
   }
   CHAR16 path[kFlashPathChars];
