@@ -123,12 +123,12 @@ bool ListFlashToolDirectory() {
   for (UINTN i = 0; i < listing->EntryCount; ++i) lines.Get()[i] = FlashListingLine(*listing, i);
   FillFlashList(FlashTool.files, FlashItem::kFileList, std::span(lines.Get(), listing->EntryCount), OnFlashFileChosen);
   SetPathLine(nullptr);
-  LogFlashToolText("update: folder ", FlashTool.path.text);
   if (FlashTool.files.count > 0 && FlashTool.files.entries[0].node != nullptr) {
     ShowFlashToolPage(FlashTool.files.entries[0].node->descriptor);
   } else {
     ShowFlashToolPage(nullptr);
   }
   SetFlashProgressVisible(2);
+  LogFlashToolText("update: folder ", FlashTool.path.text);
   return true;
 }
