@@ -9,7 +9,7 @@ set(NORV_LIBCXX_CONFIG_INCLUDE ${CMAKE_SOURCE_DIR}/platform/runtime/include/libc
 set(NORV_LIBCXX_INCLUDE /usr/lib/llvm-19/include/c++/v1)
 
 set(NORV_FIRMWARE_FLAGS
-    -ffreestanding -nostdlibinc -mno-red-zone -mno-stack-arg-probe -fno-stack-protector
+    -ffreestanding -nostdlibinc -mno-red-zone -mno-stack-arg-probe -fno-stack-protector -fno-math-errno
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-unwind-tables -fno-asynchronous-unwind-tables
     -ffunction-sections -fdata-sections -Os -g0
     -U_WIN32 -U_WIN64 -UWIN32 -U__WIN32__ -U__MINGW32__ -U__MINGW64__)

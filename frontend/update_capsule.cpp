@@ -46,7 +46,9 @@ std::optional<ByteSpan> ImageInCapsuleBlock(ByteSpan block, const EFI_GUID& caps
   if (ReadAt<EFI_GUID>(block, 0) != kFirmwareImageGuid || !imageSize || *imageSize > block.size()) {
     return std::nullopt;
   }
-  return block;
+  // A padded block hands on the image's own size: the image knows itself
+  // by a header whose size field must be its length.
+  return block.first(*imageSize);
 }
 
 std::optional<UINT32> HandOffBootMode() {

@@ -18,10 +18,10 @@ inline constexpr EFI_GUID kFirmwareImageGuid = {
     0x4A3CA68B, 0x7723, 0x48FB, {0x80, 0x3D, 0x57, 0x8C, 0xC1, 0xFE, 0xC4, 0x4D}};
 inline constexpr UINTN kImageSizeOffset = 24;
 
-// The image inside one capsule block: the block after the capsule header
-// when it starts with `capsuleGuid`, else the block as it is. Nothing when
-// the header does not fit, or the rest is not one of our images or is
-// shorter than the image says it is.
+// The image inside one capsule block, of the image's own size: found after
+// the capsule header when the block starts with `capsuleGuid`, else at the
+// block's start. Nothing when the header does not fit, or the rest is not
+// one of our images or is shorter than the image says it is.
 std::optional<ByteSpan> ImageInCapsuleBlock(ByteSpan block, const EFI_GUID& capsuleGuid);
 
 // The boot modes that open the update tool: flash an update capsule, or

@@ -43,10 +43,14 @@ void Tell(EFI_STRING_ID title, const CHAR16* text) {
 
 // The file's bytes; nothing (told) when it cannot be read.
 std::optional<EFI_STATUS> ReadChosenFile(const CHAR16* path, FileBuffer& file) {
-  EFI_FILE_PROTOCOL* handle = OpenVolumeFile(Volumes, path, EFI_FILE_MODE_READ);
-  if (handle == nullptr) return EFI_LOAD_ERROR;
-  const UINTN read = ReadWholeFile(handle, &file.data, &file.size, kDefaultFileInfoSize);
-  IgnoreStatus(handle->Close(handle));
+  // A file that will not open is told as one that will not read: every
+  // refusal reaches the user.
+  EFI_FILE_PROTOCOL* handle = path != nullptr ? OpenVolumeFile(Volumes, path, EFI_FILE_MODE_READ) : nullptr;
+  UINTN read = 0;
+  if (handle != nullptr) {
+    read = ReadWholeFile(handle, &file.data, &file.size, kDefaultFileInfoSize);
+    IgnoreStatus(handle->Close(handle));
+  }
   if (read != 0) return std::nullopt;
   static_cast<void>(Ask(FlashString::kToolBoxTitle, FlashString::kReadingFailed, kMessageBoxOk));
   return EFI_LOAD_ERROR;
@@ -137,16 +141,21 @@ EFI_STATUS ChooseFlashFile(INT64 index) {
   const auto entry = static_cast<UINTN>(index);
   const std::u16string_view name = now.listing->Names[entry];
   if (now.listing->DirectoryFlags[entry] != 0) {
-    // A folder whose path would not fit is not entered.
+    // A folder whose path would not fit, or that the file system will not
+    // open, is not entered: the tool stays in the folder that it shows.
+    const FlashToolPath shown = FlashTool.path;
     if (name == kParentFolder) {
       LeaveFolder(FlashTool.path);
     } else if (!EnterFolder(FlashTool.path, name)) {
       return EFI_BUFFER_TOO_SMALL;
     }
-    ListFlashToolDirectory();
+    if (!ListFlashToolDirectory()) {
+      FlashTool.path = shown;
+      return EFI_NOT_FOUND;
+    }
     return EFI_SUCCESS;
   }
   CHAR16 path[kFlashPathChars];
-  if (!FilePathIn(FlashTool.path, name, path, kFlashPathChars)) return EFI_LOAD_ERROR;
-  return UpdateFromFile(path, entry);
+  const bool fits = FilePathIn(FlashTool.path, name, path, kFlashPathChars);
+  return UpdateFromFile(fits ? path : nullptr, entry);
 }

@@ -113,7 +113,7 @@ EFI_STATUS RunFlashTool() {
   ShowRunningFirmwareInfo();
   if (FlashTool.volumes) {
     ListDrives();
-    ListFlashToolDirectory();
+    static_cast<void>(ListFlashToolDirectory());
   }
   FlashTool.kept_return_page = Pages.return_page;
   FlashTool.kept_return_focus = Pages.return_focus;
@@ -179,6 +179,7 @@ void ChooseFlashDrive(INT64 index) {
     return;
   }
   if (index < 0 || static_cast<UINT64>(index) >= Volumes.VolumeCount) return;
+  const FlashToolPath shown = FlashTool.path;
   SetDrivePath(FlashTool.path, static_cast<UINT64>(index));
-  ListFlashToolDirectory();
+  if (!ListFlashToolDirectory()) FlashTool.path = shown;
 }

@@ -104,7 +104,9 @@ void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* co
 void ClearFlashList(FlashListRows& rows);
 // The file list's line for an entry: its date, "<DIR>" or its size, its name.
 CHAR16* FlashListingLine(const DirectoryListing& listing, UINTN index);
-void ListFlashToolDirectory();
+// Lists the current folder into the file list; false, with the list as it
+// was, when the folder cannot be read.
+bool ListFlashToolDirectory();
 
 // The tool's entries and handlers.
 void OnFlashDriveChoice(ItemDescriptor* descriptor);

@@ -113,21 +113,22 @@ CHAR16* FlashListingLine(const DirectoryListing& listing, UINTN index) {
   return line.Release();
 }
 
-void ListFlashToolDirectory() {
+bool ListFlashToolDirectory() {
   DirectoryListing* listing = ListDirectory(Volumes, FlashTool.path.text, u".cap", u".CAP", 2);
-  if (listing == nullptr) return;
+  if (listing == nullptr) return false;
   FreeDirectoryListing(FlashTool.listing);
   FlashTool.listing = listing;
   PoolPtr<CHAR16*> lines = AllocateZeroed<CHAR16*>(listing->EntryCount + 1);
-  if (!lines) return;
+  if (!lines) return false;
   for (UINTN i = 0; i < listing->EntryCount; ++i) lines.Get()[i] = FlashListingLine(*listing, i);
   FillFlashList(FlashTool.files, FlashItem::kFileList, std::span(lines.Get(), listing->EntryCount), OnFlashFileChosen);
   SetPathLine(nullptr);
-  LogFlashToolText("update: folder ", FlashTool.path.text);
   if (FlashTool.files.count > 0 && FlashTool.files.entries[0].node != nullptr) {
     ShowFlashToolPage(FlashTool.files.entries[0].node->descriptor);
   } else {
     ShowFlashToolPage(nullptr);
   }
   SetFlashProgressVisible(2);
+  LogFlashToolText("update: folder ", FlashTool.path.text);
+  return true;
 }

@@ -96,6 +96,7 @@ EFI_STATUS MemoryVolume::Open(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** file,
                               UINT64) {
   auto* open = reinterpret_cast<OpenFile*>(self);
   MemoryVolume& volume = *open->volume;
+  if (volume.NameLimit && std::u16string_view(name).size() > *volume.NameLimit) return EFI_INVALID_PARAMETER;
   const std::u16string path = Normalise(Join(open->path, name));
   if (!volume.nodes_.contains(path)) {
     if ((mode & EFI_FILE_MODE_CREATE) == 0) return EFI_NOT_FOUND;

@@ -26,6 +26,9 @@ class MemoryVolume {
   // Write stores at most this many bytes per call (all when unset).
   std::optional<UINTN> WriteLimit;
   EFI_STATUS WriteStatus = EFI_SUCCESS;
+  // Open refuses names longer than this, as a file system with a path limit
+  // does (none when unset).
+  std::optional<UINTN> NameLimit;
   // Files and directories open now; a test checks that all were closed.
   UINTN OpenCount() const { return open_.size(); }
 

@@ -43,6 +43,7 @@ struct BlockCase {
   const char* what;
   Bytes block;
   std::optional<UINTN> imageOffset;
+  UINTN imageSize = 64;
 };
 
 TEST(CapsuleBlock, FindsTheImageOnlyWhereItFits) {
@@ -68,7 +69,7 @@ TEST(CapsuleBlock, FindsTheImageOnlyWhereItFits) {
     ASSERT_EQ(found.has_value(), c.imageOffset.has_value()) << c.what;
     if (!found) continue;
     EXPECT_EQ(found->data(), c.block.data() + *c.imageOffset) << c.what;
-    EXPECT_EQ(found->size(), c.block.size() - *c.imageOffset) << c.what;
+    EXPECT_EQ(found->size(), c.imageSize) << c.what;
   }
 }
 

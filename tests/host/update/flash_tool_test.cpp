@@ -226,7 +226,26 @@ TEST_F(FlashToolTest, FoldersAreEnteredAndLeftAndAPathThatWouldNotFitStays) {
   EXPECT_EQ(std::u16string(FlashTool.path.View()), deep);
   EXPECT_EQ(ChooseFlashFile(IndexOf(longName)), EFI_BUFFER_TOO_SMALL);
   EXPECT_EQ(std::u16string(FlashTool.path.View()), deep);
+  // A folder that the file system will not open leaves the path as it was,
+  // so that ".." still goes up from the folder shown.
+  volume.NameLimit = 250;
+  SetDrivePath(FlashTool.path, 0);
+  ASSERT_EQ(ChooseFlashFile(IndexOf(longName)), EFI_SUCCESS);
+  EXPECT_EQ(ChooseFlashFile(IndexOf(longName)), EFI_BUFFER_TOO_SMALL);
+  volume.AddDirectory(u"\\" + longName + u"\\" + std::u16string(90, u'e'));
+  EXPECT_EQ(ChooseFlashFile(IndexOf(std::u16string(90, u'e'))), EFI_NOT_FOUND);
+  EXPECT_EQ(std::u16string(FlashTool.path.View()), deep);
+  EXPECT_EQ(ChooseFlashFile(IndexOf(u"..")), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(FlashTool.path.View()), u"fs0:\\");
   EXPECT_TRUE(asked.empty());
+  // A file whose path would not fit is told as one that will not read.
+  const std::u16string longFile = std::u16string(160, u'f') + u".CAP";
+  volume.AddFile(u"\\" + longName + u"\\" + longFile, {1});
+  ASSERT_EQ(ChooseFlashFile(IndexOf(longName)), EFI_SUCCESS);
+  EXPECT_EQ(ChooseFlashFile(IndexOf(longFile)), EFI_LOAD_ERROR);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, FlashString::kReadThisFile);
+  EXPECT_EQ(asked[1].text, FlashString::kReadingFailed);
 }
 
 // A flash driver that counts its blocks down, and a key pressed while it
