@@ -1,5 +1,6 @@
 """Delete during POST opens the graphical setup: the session starts with the
 board's pointer service and the advanced frame is drawn on the screen."""
+import struct
 import subprocess
 import time
 
@@ -14,6 +15,12 @@ def pixel(path, x, y):
                            f"%[fx:int(255*p{{{x},{y}}}.g)] %[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
                           check=True, capture_output=True, text=True).stdout
     return tuple(int(value) for value in text.split())
+
+
+def size(path):
+    """The width and height in a PNG file's header."""
+    header = path.read_bytes()[16:24]
+    return struct.unpack(">II", header)
 
 
 def open_setup(machine, deadline_seconds=60):
@@ -45,4 +52,7 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     # The screen keeps its aspect: the design's rows are scaled to its height.
     expected = {(760, 300): GROUND, (10, 40): BAR}
     assert wait_for_pixels(machine, shot, expected) == expected
+    # The board presents 1024 x 768 before the adapter's 1024 x 600, so setup
+    # takes the size that its pages are designed for.
+    assert size(shot) == (1024, 768)
     assert "setup: session ended" not in machine.log()

@@ -80,6 +80,20 @@ TEST_F(ComboBoxTest, TwentyFiveOptionsOpenAsTenRowsBelowAndCloseUnchangedOnEscap
   EXPECT_EQ(PageIdleFlag, 1);
   EXPECT_TRUE(Committed().empty());
   EXPECT_EQ(Label(*combo), u"Choice d");
+  combo->SetValue(OptionIndex(40), 2);  // no such option: nothing changes on screen
+  EXPECT_EQ(Label(*combo), u"Choice d");
+}
+
+TEST_F(ComboBoxTest, ASelectedHiddenOptionOpensOnTheRowsThatExist) {
+  CComboBox* combo = MakeCombo(40);
+  Bind(*combo, {u"Off", u"On", u"[:N 05 R    ]Alarm!"}, 2);
+  Type(u"\r");
+  ASSERT_TRUE(combo->IsOpen());
+  EXPECT_EQ(combo->Popup()->RowCount(), 2);
+  EXPECT_LT(combo->Popup()->Highlight(), 2);
+  Type(u"\r");
+  ASSERT_EQ(Committed().size(), 1U);
+  EXPECT_LT(Committed()[0], 2);
 }
 
 TEST_F(ComboBoxTest, NearTheBottomThePopupOpensAbove) {
