@@ -12,9 +12,11 @@ BENCH_CODE = ROOT / "build" / "bench" / "code.fd"
 SCENE_LINE = "bench: scene"
 # The focused row's ground.
 ACCENT = (0x1C, 0xEC, 0xFE)
-# The screen that setup sets, and where the scene's list lies on it.
-WIDTH, HEIGHT = 1024, 600
-LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM = 24, 24, 1000, 576
+# The screen that the board presents first, and where the scene's list lies
+# on it: the whole screen but a margin.
+WIDTH, HEIGHT = 1024, 768
+MARGIN = 24
+LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM = MARGIN, MARGIN, WIDTH - MARGIN, HEIGHT - MARGIN
 # The third and fourth rows as the scene opens: once the list has scrolled
 # they show other rows.
 THIRD_ROWS = (88, 152)
@@ -24,16 +26,25 @@ THIRD_ROWS_AREA = f"{LIST_RIGHT - LIST_LEFT}x{THIRD_ROWS[1] - THIRD_ROWS[0]}+{LI
 @pytest.fixture
 def scene(tmp_path):
     if not BENCH_CODE.exists():
-        pytest.fail("build/bench/code.fd is missing; run tools/setup/build.sh bench")
+        pytest.fail("build/bench/code.fd is missing; ./test vm builds it")
     machine = Machine(tmp_path / "scene", BENCH_CODE)
     machine.start()
     try:
         open_setup(machine)
         machine.wait_for(SCENE_LINE)
         time.sleep(1)
+        size = screen_size(machine.screenshot(tmp_path / "opened.png"))
+        assert size == (WIDTH, HEIGHT), f"the scene opened on a {size[0]} x {size[1]} screen"
         yield machine
     finally:
         machine.stop()
+
+
+def screen_size(path):
+    text = subprocess.run(["identify", "-format", "%w %h", str(path)], check=True, capture_output=True,
+                          text=True).stdout
+    width, height = text.split()
+    return int(width), int(height)
 
 
 def accent_rows(path):

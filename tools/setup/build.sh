@@ -1,11 +1,13 @@
 #!/bin/sh
-# Configures (once) and builds a tree: build.sh firmware|host|bench. The
-# bench tree is the firmware with the graphics benchmark built in.
+# Configures (once) and builds a tree: build.sh firmware|host|bench [TARGET...].
+# The bench tree is the firmware with the graphics benchmark built in; given
+# targets (such as code.fd), only those are built.
 set -eu
 here=$(dirname "$0")
 . "$here/common.sh"
 root=$(cd "$here/../.." && pwd)
-target=${1:?usage: build.sh firmware|host|bench}
+target=${1:?usage: build.sh firmware|host|bench [TARGET...]}
+shift
 tree="$root/build/$target"
 toolchain=$target
 settings=
@@ -20,4 +22,4 @@ if [ ! -f "$tree/build.ninja" ]; then
   cmake -G Ninja -S "$root" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" $settings >"$tree.configure.log" 2>&1 ||
     { tail -n 20 "$tree.configure.log" >&2; die "configuring the $target build failed (see $tree.configure.log)"; }
 fi
-ninja -C "$tree" --quiet || die "the $target build failed"
+ninja -C "$tree" --quiet "$@" || die "the $target build failed"
