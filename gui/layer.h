@@ -75,8 +75,13 @@ class CLayer {
   bool IsDirty() const { return dirty_; }
 
   void Render();
-  // Draws the subtree into `canvas` inside `clip` (screen coordinates).
-  void Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha);
+  // Draws the subtree into `canvas` inside `clip` (screen coordinates). With
+  // a `cover` from FindOpaqueCover, what is drawn before it is left out.
+  void Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha, const CLayer* cover = nullptr);
+  // The last layer of the subtree in composing order whose store fills
+  // `area` with opaque pixels, at full alpha and unturned: nothing drawn
+  // before it shows there. Null when no layer does.
+  const CLayer* FindOpaqueCover(const gfx::IRect& area, int32_t parent_alpha) const;
   void ReleaseBackingStores();
   bool ReleaseIfOffScreen();
   LayerBackingStore* GetBackingStore() const { return store_.get(); }
@@ -233,6 +238,7 @@ class CLayer {
   void PropagateScreenY();
   void ApplyAlignment();
   void PaintStore();
+  bool CoversOpaquely(const gfx::IRect& area) const;
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
   void RunLayout(CLayer* from);

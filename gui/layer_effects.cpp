@@ -153,7 +153,10 @@ void CLayer::KeepInsideClipArea() {
 gfx::Bitmap* CLayer::LockPixels() {
   needs_repaint = true;
   if (store_ == nullptr) store_ = LayerBackingStore::Create(width_, height_);
-  return store_ != nullptr ? &store_->bitmap : nullptr;
+  if (store_ == nullptr) return nullptr;
+  // The caller may write any pixel, so only its own promise makes the store opaque.
+  store_->bitmap.SetOpaque(opaque);
+  return &store_->bitmap;
 }
 
 namespace {

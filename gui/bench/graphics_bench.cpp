@@ -77,10 +77,14 @@ EFI_STATUS EFIAPI CountingBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, EFI_GRAPHICS_OUTPUT
   return CountedOutput->Blt(CountedOutput, buffer, operation, sx, sy, dx, dy, width, height, delta);
 }
 
-// Paint and flush passes with nothing changed: the count of their Blts.
+// Paint and flush passes with nothing changed: the count of their Blts. The
+// figures before leave areas to recompose (the layout lists were added and
+// removed), so one pass shows them first and is not counted.
 uint64_t IdleBlts(CCompositor& compositor) {
   CScreenBuffer& screen = GetScreenBuffer();
   if (screen.gop == nullptr) return 0;
+  compositor.OnPaintEvent(PaintEvent::kPaint, 0);
+  compositor.OnPaintEvent(PaintEvent::kFlush, 0);
   EFI_GRAPHICS_OUTPUT_PROTOCOL counting = *screen.gop;
   counting.Blt = CountingBlt;
   CountedOutput = screen.gop;
