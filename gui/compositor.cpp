@@ -79,7 +79,11 @@ void CCompositor::Flush() {
       // in the area, and then no ground shows.
       const CLayer* cover = root_layer->FindOpaqueCover(area, kOpaqueAlpha);
       if (cover == nullptr) FillFrame(*frame, area);
+      // A turned layer is drawn whole and cut here, at the entry's edges.
+      frame_canvas->Save(gfx::Canvas::kSaveClip);
+      frame_canvas->ClipRect(dirty.rects[i]);
       root_layer->Compose(*frame_canvas, dirty.rects[i], kOpaqueAlpha, cover);
+      frame_canvas->Restore();
     }
     BlitDirtyRects(GetScreenBuffer(), dirty.count, dirty.rects.data(), frame->Pixels());
   }

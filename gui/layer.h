@@ -87,7 +87,8 @@ class CLayer {
   LayerBackingStore* GetBackingStore() const { return store_.get(); }
 
   gfx::Rect GetBounds() const;
-  // The bounds of the layer and of every visible layer below it.
+  // The screen area of the layer and of every visible layer below it, grown
+  // and turned as GetDirtyBounds grows and turns.
   gfx::Rect GetSubtreeBounds() const;
   bool ContainsPoint(int32_t x, int32_t y) const;
   CLayer* HitTest(int32_t x, int32_t y, bool pointer_only);
@@ -241,6 +242,9 @@ class CLayer {
   bool CoversOpaquely(const gfx::IRect& area) const;
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
+  gfx::Rect OutsetBounds() const;
+  // `r` joined with its turn about the pivot, when the layer is turned.
+  gfx::Rect TurnedExtent(gfx::Rect r) const;
   void RunLayout(CLayer* from);
   void ShowImage(const gfx::Bitmap* image);
   void InvalidateFlattenedAncestors();

@@ -120,9 +120,12 @@ void CLayer::Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_
   canvas.Restore();
 }
 
+// Only the part inside the clip is copied. Under a turn the clip, in screen
+// space, does not bound the store's part that lands in it, so the whole
+// store is drawn and the canvas's clip cuts it.
 void CLayer::ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha) {
   gfx::Rect part = GetBounds();
-  if (alpha == 0 || !part.IntersectWith(clip)) return;
+  if (alpha == 0 || (canvas.GetMatrix().IsTranslate() && !part.IntersectWith(clip))) return;
   const gfx::IRect source = part.RoundOut();
   const gfx::IRect local{source.left - screen_x_, source.top - screen_y_, source.right - screen_x_,
                          source.bottom - screen_y_};
