@@ -2,8 +2,10 @@
 
 #include "gui/application.h"
 #include "gui/bench/bench_rows.h"
+#include "gui/compositor.h"
 #include "gui/containers/vertical_list.h"
 #include "gui/layer.h"
+#include "gui/text/cursor_element.h"
 #include "gui/widgets/controls/item_button.h"
 #include "platform/debug_port.h"
 
@@ -49,6 +51,11 @@ EFI_STATUS ShowBenchScene(CLayer* desktop) {
   layer->SetHeight(desktop->GetHeight() - 2 * kMargin);
   for (int32_t i = 0; i < kBenchSceneRows; ++i) AddRow(list, i, layer->GetWidth());
   list->GetChildLayer()->Relayout();
+  // The pointer's cursor, which the runtime moves with the pointer and the
+  // compositor keeps on top.
+  auto* cursor = new CCursorElement(desktop);
+  cursor->Release();  // its layer keeps it
+  GetCompositor().cursor_layer = cursor->GetLayer();
   CLayer* first = list->GetChildLayer()->GetFirstChild();
   if (first != nullptr) BroadcastSetFocus(GetApplication(), first);
   DebugPortLine("bench: scene");
