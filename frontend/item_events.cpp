@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
@@ -101,6 +102,10 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
   }
   // The reorderable containers lend their new order; a BBS entry boots.
   if (descriptor.kind == FrontPageKind::kButtons && !StoreFrontPageOrder(LentCommitValue)) return;
+  if (IsDashboardBootList(descriptor)) {
+    static_cast<void>(StoreDashboardDraggedOrder(LentCommitValue));
+    return;
+  }
   if (descriptor.kind == FrontPageKind::kBootOrder && !StorePendingBootOrder(LentCommitValue)) return;
   if (descriptor.kind == FrontPageKind::kBbsMenuEntry) {
     BootBbsMenuEntry(descriptor);
@@ -193,6 +198,7 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
     // page tick of pages without timed work, focus and pointer moves.
     case kPageTickCode:
       if (described && IsDateTimeDialog(*descriptor)) OnDateTimeTick(descriptor);
+      if (described && IsDashboardTick(*descriptor)) OnDashboardTimer(descriptor);
       return;
     case kEditingBeganCode:
       if (described && IsDateTimeField(*descriptor)) OnDateTimeFieldEvent(descriptor, argument.value_or(1));

@@ -4,12 +4,15 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/dialog_pages.h"
+#include "frontend/fan_tuning.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
+#include "frontend/tree_map.h"
 #include "frontend/update_capsule.h"
 #include "frontend/update_upcalls.h"
 #include "gui/compositor.h"
@@ -100,6 +103,9 @@ EFI_STATUS OpenFirstPages() {
 void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
+  ReleaseTreeMapPage();
+  ReleaseFanTuningPage();
+  ReleaseDashboard();
   ReleaseAdvancedFrame();
   EndSessionDialogs();
   ReleaseConfirmBoxPage();
