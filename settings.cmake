@@ -29,6 +29,10 @@ set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks t
 # in their states instead of its first page, to look at them on the emulated
 # board. Never on in a product.
 option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)
+# Setup times the compositor's main paths, writes the figures to the debug
+# port and then opens on a test scene of rows in every language, for the
+# benchmarks and the emulator scenarios. Never on in a product.
+option(NORV_GRAPHICS_BENCH "Build the graphics benchmark and its test scene into setup" OFF)
 # The reference board's input panel, a keypad over the setup screen for
 # entry fields, goes into the board's image. The emulated board has no
 # touch screen, so the default image leaves it out.

@@ -17,6 +17,7 @@
 #include "frontend/session.h"
 #include "frontend/system_info.h"
 #include "frontend/widget_gallery.h"
+#include "gui/bench/graphics_bench.h"
 #include "platform/owned.h"
 
 constinit EntrySnapshot SetupEntryValues;
@@ -106,6 +107,7 @@ EFI_STATUS StartGraphicalSession() {
   ReadBoardItemControl();
   ShowPage(GraphicalSession.blank_page, nullptr);
   if constexpr (kWidgetGallery) return ShowWidgetGallery();
+  if constexpr (kGraphicsBench) return RunGraphicsBench(DesktopLayer);
   if (GraphicalSession.initialised == 0) {
     const EFI_STATUS status = PrepareEngineData();
     if (EFI_ERROR(status)) return status;

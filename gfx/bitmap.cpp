@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "gfx/blend.h"
+
 namespace gfx {
 
 namespace {
@@ -56,9 +58,7 @@ std::optional<Bitmap> Bitmap::Borrow(Pixel* pixels, int32_t width, int32_t heigh
 }
 
 void Bitmap::Erase(Pixel value) {
-  for (int32_t y = 0; y < height_; ++y) {
-    for (Pixel& pixel : Row(y)) pixel = value;
-  }
+  for (int32_t y = 0; y < height_; ++y) FillRow(Row(y).data(), static_cast<size_t>(width_), value);
 }
 
 }  // namespace gfx

@@ -63,6 +63,7 @@ void Blitter::Chunk(int32_t y, int32_t x, int32_t n, const uint8_t* coverage, ui
   if (plain && coverage == nullptr && clip_mask_ == nullptr) {
     return BlendSolidRow(dst, static_cast<size_t>(n), constant == 0xFF ? solid_ : ScalePixel(solid_, constant));
   }
+  if (plain && clip_mask_ == nullptr) return BlendSolidRowMasked(dst, solid_, coverage, static_cast<size_t>(n));
   uint8_t weights[kChunk];
   for (int32_t i = 0; i < n; ++i) weights[i] = coverage != nullptr ? coverage[i] : constant;
   if (clip_mask_ != nullptr) {

@@ -82,6 +82,7 @@ class Canvas {
   bool CopyAligned(const Bitmap& bitmap, const IRect& source, const Rect& destination, const Paint* paint);
   void BlitMask(const Mask& mask, Blitter& blitter);
   void DrawGlyphRun(std::u16string_view text, float x, float y, const Paint& paint);
+  void DrawSolidGlyphRun(std::u16string_view text, float x, float y, const Paint& paint);
 
   Bitmap& target_;
   State state_;

@@ -66,7 +66,9 @@ bool Canvas::CopyAligned(const Bitmap& bitmap, const IRect& source, const Rect& 
   for (int32_t y = area.top; y < area.bottom; ++y) {
     Pixel* dst = &target_.At(area.left, y);
     const Pixel* src = bitmap.Row(y - dy).data() + (area.left - dx);
-    if (fade != kChannelMax) {
+    if (fade != kChannelMax && bitmap.IsOpaque()) {
+      BlendOpaqueRowFaded(dst, src, n, fade);
+    } else if (fade != kChannelMax) {
       BlendRowFaded(dst, src, n, fade);
     } else if (bitmap.IsOpaque()) {
       CopyRow(dst, src, n);

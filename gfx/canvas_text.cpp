@@ -4,6 +4,7 @@
 // the whole run first, so that neighbouring glyphs glow together.
 #include <cmath>
 
+#include "gfx/blend.h"
 #include "gfx/blitter.h"
 #include "gfx/canvas.h"
 #include "gfx/typeface.h"
@@ -61,6 +62,7 @@ void Canvas::DrawText(std::u16string_view text, float x, float y, const Paint& p
 }
 
 void Canvas::DrawGlyphRun(std::u16string_view text, float x, float y, const Paint& paint) {
+  if (!paint.blur && !paint.gradient && ClipMask() == nullptr) return DrawSolidGlyphRun(text, x, y, paint);
   Blitter blitter(target_, state_.clip, ClipMask());
   PrepareSource(paint, blitter);
   if (!paint.blur) {
@@ -95,6 +97,25 @@ void Canvas::DrawGlyphRun(std::u16string_view text, float x, float y, const Pain
     }
   });
   if (auto blurred = ApplyBlur(*shape, *paint.blur)) BlitMask(*blurred, blitter);
+}
+
+// The common case, one colour under a rectangular clip: each glyph is cut to
+// the clip once and its rows go straight to the blend that the blitter
+// would choose for them.
+void Canvas::DrawSolidGlyphRun(std::u16string_view text, float x, float y, const Paint& paint) {
+  const IRect clip = state_.clip.Intersect({0, 0, target_.Width(), target_.Height()});
+  const Pixel colour = Premultiply(paint.color);
+  const Pixel solid = paint.color_filter ? paint.color_filter->Apply(colour) : colour;
+  PlaceGlyphs(*paint.typeface, text, x, y, paint, [&](const PlacedGlyph& g) {
+    const IRect box = IRect{g.x, g.y, g.x + g.glyph->width, g.y + g.glyph->rows}.Intersect(clip);
+    if (box.IsEmpty()) return;
+    const auto width = static_cast<size_t>(box.Width());
+    for (int32_t row = box.top; row < box.bottom; ++row) {
+      const size_t from =
+          static_cast<size_t>(row - g.y) * static_cast<size_t>(g.glyph->width) + static_cast<size_t>(box.left - g.x);
+      BlendSolidRowMasked(&target_.At(box.left, row), solid, &g.glyph->coverage[from], width);
+    }
+  });
 }
 
 }  // namespace gfx

@@ -26,6 +26,10 @@ struct IRect {
             std::min(bottom, other.bottom)};
   }
   constexpr IRect Outset(int32_t by) const { return {left - by, top - by, right + by, bottom + by}; }
+  // True when every pixel of a non-empty `other` lies inside this rectangle.
+  constexpr bool Contains(const IRect& other) const {
+    return !other.IsEmpty() && other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+  }
   constexpr bool operator==(const IRect&) const = default;
 };
 

@@ -28,16 +28,23 @@ void GlyphCache::Clear() {
     HASH_DEL(table_, entry);
     delete entry;
   }
+  recent_ = {};
   size_ = 0;
 }
 
 const Glyph* GlyphCache::Find(const GlyphKey& key) {
+  Recent& recent = recent_[key.code_point % kRecentSlots];
+  if (recent.entry != nullptr && recent.key.code_point == key.code_point && recent.key.size_26_6 == key.size_26_6) {
+    ++hits_;
+    return &recent.entry->glyph;
+  }
   Entry* entry = nullptr;
   HASH_FIND(hh, table_, &key, sizeof key, entry);
   if (entry == nullptr) {
     ++misses_;
     return nullptr;
   }
+  recent = {key, entry};
   ++hits_;
   return &entry->glyph;
 }

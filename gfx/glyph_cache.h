@@ -1,10 +1,14 @@
 // The rendered glyphs of one typeface, keyed by code point and size, in a
 // uthash table. A glyph lives until the cache is cleared: when it grows past
-// its bound, or with its typeface. Lookups count hits and misses.
+// its bound, or with its typeface. Lookups count hits and misses. Text is
+// measured and drawn a character at a time, several times a line, so a small
+// table of the glyphs found last, indexed by code point, answers most
+// lookups before the hash is computed.
 #pragma once
 
 #include <ft2build.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include FT_FREETYPE_H
@@ -47,7 +51,14 @@ class GlyphCache {
 
  private:
   struct Entry;
+  static constexpr size_t kRecentSlots = 256;
+  struct Recent {
+    GlyphKey key{};
+    Entry* entry = nullptr;
+  };
+
   Entry* table_ = nullptr;
+  std::array<Recent, kRecentSlots> recent_{};
   size_t size_ = 0;
   uint64_t hits_ = 0;
   uint64_t misses_ = 0;

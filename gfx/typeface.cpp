@@ -1,5 +1,6 @@
 #include "gfx/typeface.h"
 
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -87,8 +88,17 @@ std::optional<FontMetrics> Typeface::Metrics(float size) const {
   return FontMetrics{-ascent, descent, m.height / kSubpixels - ascent - descent};
 }
 
+int32_t Typeface::SizeKey(float size) const {
+  const auto bits = std::bit_cast<uint32_t>(size);
+  if (bits != last_size_bits_) {
+    last_size_bits_ = bits;
+    last_size_26_6_ = ToSize(size);
+  }
+  return last_size_26_6_;
+}
+
 const Glyph* Typeface::GlyphFor(char32_t code_point, float size) const {
-  const GlyphKey key{static_cast<uint32_t>(code_point), ToSize(size)};
+  const GlyphKey key{static_cast<uint32_t>(code_point), SizeKey(size)};
   if (const Glyph* glyph = cache_.Find(key)) return glyph;
   if (!SelectSize(key.size_26_6)) return nullptr;
   if (FT_Load_Char(face_, code_point, kLoadFlags | FT_LOAD_RENDER) != 0) return nullptr;

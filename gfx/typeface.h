@@ -48,8 +48,14 @@ class Typeface {
   explicit Typeface(FT_Face face) : face_(face) {}
   bool SelectSize(int32_t size_26_6) const;
 
+  int32_t SizeKey(float size) const;
+
   FT_Face face_;
   mutable int32_t selected_size_ = 0;
+  // The last size asked for, by its bits, and its 26.6 value: text asks for
+  // one size a glyph at a time, and rounding a float is dear where we run.
+  mutable uint32_t last_size_bits_ = 0;
+  mutable int32_t last_size_26_6_ = 0;
   mutable GlyphCache cache_;
 };
 

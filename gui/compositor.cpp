@@ -1,5 +1,6 @@
 #include "gui/compositor.h"
 
+#include "gfx/blend.h"
 #include "gui/application.h"
 #include "gui/layer.h"
 
@@ -15,8 +16,7 @@ constexpr int32_t kOpaqueAlpha = 255;
 // Each entry starts from the ground, so translucent layers blend once.
 void FillFrame(gfx::Bitmap& frame, const gfx::IRect& area) {
   for (int32_t y = area.top; y < area.bottom; ++y) {
-    gfx::Pixel* row = &frame.At(area.left, y);
-    for (int32_t x = 0; x < area.Width(); ++x) row[x] = kFrameGround;
+    gfx::FillRow(&frame.At(area.left, y), static_cast<size_t>(area.Width()), kFrameGround);
   }
 }
 
@@ -75,8 +75,15 @@ void CCompositor::Flush() {
     for (int32_t i = 0; i < dirty.count; ++i) {
       const gfx::IRect area = dirty.rects[i].RoundOut().Intersect({0, 0, frame->Width(), frame->Height()});
       if (area.IsEmpty()) continue;
-      FillFrame(*frame, area);
-      root_layer->Compose(*frame_canvas, dirty.rects[i], kOpaqueAlpha);
+      // Composing starts at the last layer that hides everything before it
+      // in the area, and then no ground shows.
+      const CLayer* cover = root_layer->FindOpaqueCover(area, kOpaqueAlpha);
+      if (cover == nullptr) FillFrame(*frame, area);
+      // A turned layer is drawn whole and cut here, at the entry's edges.
+      frame_canvas->Save(gfx::Canvas::kSaveClip);
+      frame_canvas->ClipRect(dirty.rects[i]);
+      root_layer->Compose(*frame_canvas, dirty.rects[i], kOpaqueAlpha, cover);
+      frame_canvas->Restore();
     }
     BlitDirtyRects(GetScreenBuffer(), dirty.count, dirty.rects.data(), frame->Pixels());
   }

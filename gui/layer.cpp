@@ -293,12 +293,13 @@ gfx::Rect CLayer::GetBounds() const {
           static_cast<float>(screen_y_ + height_)};
 }
 
+// A layer's turn carries its children with it.
 gfx::Rect CLayer::GetSubtreeBounds() const {
-  gfx::Rect bounds = GetBounds();
+  gfx::Rect bounds = OutsetBounds();
   for (const CLayer* child = first_child_; child != nullptr; child = child->next_) {
     if (child->visible_) bounds.Join(child->GetSubtreeBounds());
   }
-  return bounds;
+  return TurnedExtent(bounds);
 }
 
 bool CLayer::ContainsPoint(int32_t x, int32_t y) const {

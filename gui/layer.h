@@ -75,14 +75,20 @@ class CLayer {
   bool IsDirty() const { return dirty_; }
 
   void Render();
-  // Draws the subtree into `canvas` inside `clip` (screen coordinates).
-  void Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha);
+  // Draws the subtree into `canvas` inside `clip` (screen coordinates). With
+  // a `cover` from FindOpaqueCover, what is drawn before it is left out.
+  void Compose(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t parent_alpha, const CLayer* cover = nullptr);
+  // The last layer of the subtree in composing order whose store fills
+  // `area` with opaque pixels, at full alpha and unturned: nothing drawn
+  // before it shows there. Null when no layer does.
+  const CLayer* FindOpaqueCover(const gfx::IRect& area, int32_t parent_alpha) const;
   void ReleaseBackingStores();
   bool ReleaseIfOffScreen();
   LayerBackingStore* GetBackingStore() const { return store_.get(); }
 
   gfx::Rect GetBounds() const;
-  // The bounds of the layer and of every visible layer below it.
+  // The screen area of the layer and of every visible layer below it, grown
+  // and turned as GetDirtyBounds grows and turns.
   gfx::Rect GetSubtreeBounds() const;
   bool ContainsPoint(int32_t x, int32_t y) const;
   CLayer* HitTest(int32_t x, int32_t y, bool pointer_only);
@@ -233,8 +239,12 @@ class CLayer {
   void PropagateScreenY();
   void ApplyAlignment();
   void PaintStore();
+  bool CoversOpaquely(const gfx::IRect& area) const;
   void ComposeStore(gfx::Canvas& canvas, const gfx::Rect& clip, int32_t alpha);
   void AddSubtreeDirtyRect();
+  gfx::Rect OutsetBounds() const;
+  // `r` joined with its turn about the pivot, when the layer is turned.
+  gfx::Rect TurnedExtent(gfx::Rect r) const;
   void RunLayout(CLayer* from);
   void ShowImage(const gfx::Bitmap* image);
   void InvalidateFlattenedAncestors();

@@ -34,12 +34,18 @@ gfx::Rect Turned(const gfx::Rect& r, float degrees, float px, float py) {
 
 }  // namespace
 
-gfx::Rect CLayer::GetDirtyBounds() const {
+gfx::Rect CLayer::GetDirtyBounds() const { return TurnedExtent(OutsetBounds()); }
+
+gfx::Rect CLayer::OutsetBounds() const {
   gfx::Rect r = GetBounds();
   if (outset_enabled_) {
     const auto by = static_cast<float>(outset_size_);
     r = {r.left - by, r.top - by, r.right + by, r.bottom + by};
   }
+  return r;
+}
+
+gfx::Rect CLayer::TurnedExtent(gfx::Rect r) const {
   if (rotation_ != 0) {
     r.Join(Turned(r, static_cast<float>(rotation_), static_cast<float>(screen_x_ + pivot_x_),
                   static_cast<float>(screen_y_ + pivot_y_)));
@@ -105,7 +111,8 @@ void CLayer::ComposeFlattened(gfx::Canvas& canvas, const gfx::Rect& clip, int32_
   if (!flattened_valid_) FlattenToImage();
   if (!flattened_) return;
   gfx::Rect part = GetBounds();
-  if (alpha == 0 || !part.IntersectWith(clip)) return;
+  // As with a store: under a turn the image is drawn whole and cut by the canvas's clip.
+  if (alpha == 0 || (canvas.GetMatrix().IsTranslate() && !part.IntersectWith(clip))) return;
   const gfx::IRect source = part.RoundOut();
   const gfx::IRect local{source.left - screen_x_, source.top - screen_y_, source.right - screen_x_,
                          source.bottom - screen_y_};
@@ -153,7 +160,10 @@ void CLayer::KeepInsideClipArea() {
 gfx::Bitmap* CLayer::LockPixels() {
   needs_repaint = true;
   if (store_ == nullptr) store_ = LayerBackingStore::Create(width_, height_);
-  return store_ != nullptr ? &store_->bitmap : nullptr;
+  if (store_ == nullptr) return nullptr;
+  // The caller may write any pixel, so only its own promise makes the store opaque.
+  store_->bitmap.SetOpaque(opaque);
+  return &store_->bitmap;
 }
 
 namespace {

@@ -13,10 +13,13 @@ constexpr std::array<uint32_t, 16> kTextColorTable = {
     0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF,
 };
 
+// Every character of a text passes here, so the first unit decides before
+// anything is compared.
 size_t IntroducerLength(std::u16string_view text) {
-  if (text.size() >= 2 && text[0] == kEscapeChar && text[1] == u'[') return 2;
-  if (text.starts_with(kWrittenIntroducer)) return kWrittenIntroducer.size();
-  return 0;
+  if (text.empty()) return 0;
+  if (text[0] == kEscapeChar) return text.size() >= 2 && text[1] == u'[' ? 2 : 0;
+  if (text[0] != kWrittenIntroducer[0] || !text.starts_with(kWrittenIntroducer)) return 0;
+  return kWrittenIntroducer.size();
 }
 
 // The second number is a colour only when a second separator follows it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gfx/pixel.h"
 
@@ -58,6 +59,38 @@ TEST(Blend, PremultiplyRoundTripsOpaqueAndKeepsChannelsBelowAlpha) {
     EXPECT_LE(RedOf(p), a);
     EXPECT_EQ(AlphaOf(SourceOver(p, 0xFFFFFFFF)), 255u);
   }
+}
+
+// The row kernels against SourceOver pixel by pixel, over rows of odd
+// length that mix transparent pairs, opaque and translucent pixels, onto
+// empty and coloured destinations.
+TEST(Blend, RowKernelsMatchSourceOverPixelByPixel) {
+  const std::vector<Pixel> sources = {0, 0, 0xFF102030, 0x80402000, 0, 0x01010000, 0xFFFFFFFF, 0x80808080, 0};
+  const std::vector<Pixel> opaque = {0xFF000000, 0xFFFFFFFF, 0xFF102030, 0xFF7F80FE,
+                                     0xFF0000FF, 0xFFABCDEF, 0xFF010101};
+  const std::vector<uint8_t> coverage = {0, 255, 1, 128, 254, 0, 77, 255, 200};
+  for (const Pixel ground : {Pixel{0}, Pixel{0xFF405060}, Pixel{0x80200010}}) {
+    std::vector<Pixel> row(sources.size(), ground);
+    BlendRow(row.data(), sources.data(), row.size());
+    for (size_t i = 0; i < row.size(); ++i) ASSERT_EQ(row[i], SourceOver(sources[i], ground)) << i;
+
+    row.assign(coverage.size(), ground);
+    BlendSolidRowMasked(row.data(), 0xC0604020, coverage.data(), row.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+      ASSERT_EQ(row[i], coverage[i] == 0 ? ground : SourceOver(ScalePixel(0xC0604020, coverage[i]), ground)) << i;
+    }
+
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      std::vector<Pixel> fast(opaque.size(), ground);
+      std::vector<Pixel> plain(opaque.size(), ground);
+      BlendOpaqueRowFaded(fast.data(), opaque.data(), fast.size(), alpha);
+      BlendRowFaded(plain.data(), opaque.data(), plain.size(), alpha);
+      ASSERT_EQ(fast, plain) << "alpha " << alpha << " over " << std::hex << ground;
+    }
+  }
+  std::vector<Pixel> filled(7, 0);
+  FillRow(filled.data(), filled.size(), 0x12345678);
+  EXPECT_EQ(filled, std::vector<Pixel>(7, 0x12345678));
 }
 
 TEST(Blend, FadedRowScalesSourceFirst) {

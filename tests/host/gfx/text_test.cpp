@@ -71,6 +71,22 @@ TEST_F(Text, GlyphCacheHitsOnTheSecondLookup) {
   EXPECT_GT(first->width, 0);
 }
 
+// U+0141 is 256 code points past 'A', so both land in one slot of the table
+// of recent glyphs; sizes alternate as well.
+TEST_F(Text, GlyphsThatShareARecentSlotStayApart) {
+  const Glyph* a = face_->GlyphFor(U'A', 18);
+  const Glyph* l = face_->GlyphFor(U'\u0141', 18);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(l, nullptr);
+  ASSERT_NE(a, l);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(face_->GlyphFor(U'A', 18), a);
+    EXPECT_EQ(face_->GlyphFor(U'\u0141', 18), l);
+    EXPECT_EQ(face_->GlyphFor(U'A', 12)->advance, LoadDirect(*font_, U'A', 12).advance << 10);
+  }
+  EXPECT_EQ(face_->Cache().Misses(), 3u);
+}
+
 TEST_F(Text, MeasureAddsSideBearingDeltas) {
   // Find a pair in ordinary text whose deltas change its width by a pixel.
   const std::u16string candidates = u"AVWTaeorwvyfilmn";
@@ -124,6 +140,35 @@ TEST_F(Text, DrawnTextSitsOnItsBaselineInsideItsAdvance) {
   bool solid = false;  // the stems are solid ink
   for (int32_t x = left; x <= right; ++x) solid = solid || bitmap.At(x, 15) == 0xFFFFFFFFu;
   EXPECT_TRUE(solid);
+}
+
+// Glyphs under a rectangular clip go straight to the blend; under a path
+// clip they pass the blitter. Cut by the same rectangle, through glyphs on
+// every edge, both give the same pixels, and nothing lands outside.
+TEST_F(Text, GlyphsCutByAClipRectangleMatchTheBlitter) {
+  const Pixel ground = 0xFF204060;
+  Bitmap direct = testing::MakeBitmap(200, 40, ground);
+  Bitmap blitted = testing::MakeBitmap(200, 40, ground);
+  const Rect clip{23, 12, 141, 27};
+  Canvas a(direct);
+  a.ClipRect(clip);
+  Canvas b(blitted);
+  Path rectangle;
+  rectangle.AddRect(clip);
+  b.ClipPath(rectangle);
+  Paint paint = TextPaint(18);
+  paint.color = 0xC0F0E0D0;
+  for (Canvas* canvas : {&a, &b}) canvas->DrawText(u"Hamburg 日本語 Ærø", 5, 25, paint);
+  int inked = 0;
+  for (int32_t y = 0; y < 40; ++y) {
+    for (int32_t x = 0; x < 200; ++x) {
+      ASSERT_EQ(direct.At(x, y), blitted.At(x, y)) << x << ", " << y;
+      const bool inside = x >= 23 && x < 141 && y >= 12 && y < 27;
+      if (!inside) ASSERT_EQ(direct.At(x, y), ground) << x << ", " << y;
+      inked += direct.At(x, y) != ground ? 1 : 0;
+    }
+  }
+  EXPECT_GT(inked, 100);
 }
 
 TEST_F(Text, RotatedTextFollowsTheMatrix) {
