@@ -19,3 +19,6 @@ set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup pas
 set(NORV_UPDATE_HOST "update.norv.example" CACHE STRING "Host that serves the update index and release files")
 set(NORV_PREVIEW_HOST "preview.norv.example" CACHE STRING "Host that serves the preview releases")
 set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the update, as four comma-separated octets")
+# The password with which the update tool locks the console's input while it
+# writes the flash, on boards whose console control protocol asks for one.
+set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks the console input during a flash")

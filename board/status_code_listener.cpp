@@ -37,12 +37,25 @@ EFI_STATUS EFIAPI OnStatusCode(EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE 
   return EFI_SUCCESS;
 }
 
+// The base firmware's router takes the codes of its own core but offers
+// drivers no reporting protocol; without one, the boot manager's codes
+// would be lost. Ours prints them as the listener does.
+constinit EFI_STATUS_CODE_PROTOCOL ReportingService = {OnStatusCode};
+
+void OfferReportingWhenMissing() {
+  if (LocateProtocolInterface<EFI_STATUS_CODE_PROTOCOL>(EFI_STATUS_CODE_RUNTIME_PROTOCOL_GUID) != nullptr) return;
+  EFI_HANDLE handle = nullptr;
+  IgnoreStatus(BootServices().InstallProtocolInterface(&handle, &EFI_STATUS_CODE_RUNTIME_PROTOCOL_GUID,
+                                                       EFI_NATIVE_INTERFACE, &ReportingService));
+}
+
 bool TryRegister(void *) {
   auto *router = LocateProtocolInterface<EFI_RSC_HANDLER_PROTOCOL>(EFI_RSC_HANDLER_PROTOCOL_GUID);
   if (router == nullptr) return false;
   // At high level the router calls the listener directly, so codes reported
   // at any priority are printed in order.
   IgnoreStatus(router->Register(OnStatusCode, TPL_HIGH_LEVEL));
+  OfferReportingWhenMissing();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // for all of them at first, then for the new ones.
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
+#include "boot/post_state.h"
 #include "platform/owned.h"
 
 namespace {
@@ -68,8 +69,10 @@ void EFIAPI OnHddSecurityInstalled(EFI_EVENT, void* context) {
 
 }  // namespace
 
+// Registered only once the keyboards can answer a prompt; a prompt service
+// that is installed earlier is found by the first run.
 UINT8 RegisterHddSecurityNotify() {
-  if (DriveSecurity.Notify != nullptr) return 0;
+  if (DeferUntilConsolesConnected() || DriveSecurity.Notify != nullptr) return 0;
   if (EFI_ERROR(BootServices().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnHddSecurityInstalled,
                                            &DriveSecurity.Registration, &DriveSecurity.Notify))) {
     return 0;

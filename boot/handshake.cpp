@@ -136,6 +136,7 @@ void Handshake::Prepare() {
   // Whatever priority POST left behind, the flow runs at application level.
   static_cast<void>(BootServices().RaiseTPL(TPL_HIGH_LEVEL));
   BootServices().RestoreTPL(TPL_APPLICATION);
+  RunDeferredPostChecks();
   IgnoreStatus(InitBootOptions());
   InitLanguageList();
   UpdateTitleAndVersionStrings();

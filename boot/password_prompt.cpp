@@ -138,6 +138,7 @@ AccessLevel PromptForPassword(UINTN* attempts) {
 }
 
 UINT8 PasswordCheckAtPost() {
+  if (DeferUntilConsolesConnected()) return 0;
   if (PostFlow.SystemAccess != AccessLevel::None) return 0;
   if ((GetInstalledPasswords() & kFirstPasswordInstalled) == 0) return 0;
   return RunThreeAttempts() != AccessLevel::None ? 1 : 0;

@@ -3,6 +3,7 @@
 
 #include "boot/bootflow.h"
 #include "engine/engine.h"
+#include "engine/hooks.h"
 #include "textui/boot_upcalls.h"
 #include "textui/screen.h"
 
@@ -18,6 +19,8 @@ constinit PostFlowState PostFlow = {
     .HotKeyOptionNumber = kNoHotKeyOption,
     .PostKeyPollTimer = nullptr,
     .BootFlowStartPage = 0,
+    .ConsolesConnected = 0,
+    .PostChecksDeferred = 0,
 };
 
 namespace {
@@ -90,5 +93,19 @@ void InitPostScreenDefaults() {
 // Nothing arms a boot-wait timer of its own: the handshake's wait timer is
 // closed by the handshake. Kept as the first function of the hook.
 void CancelBootWaitTimer() {}
+
+bool DeferUntilConsolesConnected() {
+  if (PostFlow.ConsolesConnected != 0) return false;
+  PostFlow.PostChecksDeferred = 1;
+  return true;
+}
+
+void RunDeferredPostChecks() {
+  PostFlow.ConsolesConnected = 1;
+  if (PostFlow.PostChecksDeferred == 0) return;
+  PostFlow.PostChecksDeferred = 0;
+  // An accepted password leaves a cleared screen behind.
+  if (PostPasswordCheckHook() != 0) RedrawPostScreen();
+}
 
 bool PostManagerIsReady() { return PostFlow.PostManagerReady != 0; }

@@ -24,6 +24,8 @@ struct PostFlowState {
   UINT64 HotKeyOptionNumber;  // the option of the last hot key; all ones: none
   EFI_EVENT PostKeyPollTimer;
   UINT16 BootFlowStartPage;  // the page that setup opens first, for a flow that names one
+  UINT8 ConsolesConnected;   // the board has joined the keyboards to the console (handshake start)
+  UINT8 PostChecksDeferred;  // the POST password checks wait for the consoles
 };
 extern constinit PostFlowState PostFlow;
 
@@ -39,6 +41,15 @@ inline constexpr UINT64 kNoHotKeyOption = ~UINT64{0};
 // Starts the periodic POST key poll (console start-up calls it); the first
 // poll runs at once. Does nothing while the timer exists.
 void StartPostKeyPollTimer();
+
+// The POST password checks run at console start, when the console-in
+// splitter exists but the keyboards have not yet joined it: a prompt there
+// could never be answered. Until the handshake starts, a check calls this,
+// which remembers it and answers true; the check then does nothing.
+bool DeferUntilConsolesConnected();
+// Called by the handshake once the board has connected the consoles: runs
+// the POST password checks that were put off, once.
+void RunDeferredPostChecks();
 
 // "BootFlow", 0 when missing or shorter than its 4 bytes; a non-zero
 // "TPMBootFlow" takes its place.

@@ -23,19 +23,16 @@
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
+#include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
+#include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/combo_box.h"
-#include "gui/widgets/date_picker.h"
-#include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
-#include "gui/widgets/flow_container.h"
 #include "gui/widgets/list_box.h"
-#include "gui/widgets/reorderable_list.h"
 #include "gui/widgets/slide_container.h"
-#include "gui/widgets/time_picker.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
@@ -68,20 +65,20 @@ EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // r
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewListBox(CLayer*) { return nullptr; }              // replaced by the list box
-CWidget* NewEditBox(CLayer*) { return nullptr; }              // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }             // replaced by the combo box
-CWidget* NewDialGauge(CLayer*) { return nullptr; }            // replaced by the dial gauge
-CWidget* NewDatePicker(CLayer*) { return nullptr; }           // replaced by the date picker
-CWidget* NewTimePicker(CLayer*) { return nullptr; }           // replaced by the time picker
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }       // replaced by the slide container
-CWidget* NewFlowContainer(CLayer*) { return nullptr; }        // replaced by the flow container
-CWidget* NewScrollFlowContainer(CLayer*) { return nullptr; }  // replaced by the scrolling flow container
+CWidget* NewListBox(CLayer*) { return nullptr; }         // replaced by the list box
+CWidget* NewEditBox(CLayer*) { return nullptr; }         // replaced by the edit box
+CWidget* NewComboBox(CLayer*) { return nullptr; }        // replaced by the combo box
+CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.
 
-void ToggleDashboardMode() {}  // replaced by the advanced mode frame
-void OpenFavouritesKey() {}    // replaced by the favourites page
-void OpenBootMenuKey() {}      // replaced by the graphical boot menu
-void CaptureScreenToUsb() {}   // replaced by the screen capture
-void OpenFanTuningKey() {}     // replaced by the fan tuning page
+void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
+void OpenFavouritesKey() {}                   // replaced by the favourites page
+void OpenFanTuningKey() {}                    // replaced by the fan tuning page
+constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
+
+// The message boxes (frontend/): until they land no box shows, and a caller's
+// preset answer stands.
+EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }  // dialogs
+EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }      // dialogs
+EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }    // dialogs

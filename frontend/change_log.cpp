@@ -7,6 +7,7 @@
 #include "engine/memory.h"
 #include "engine/setup_actions.h"
 #include "frontend/confirm_box.h"
+#include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
 
@@ -121,6 +122,7 @@ bool SaveAndResetFromReview() {
                                                PendingChangeLog.size, PendingChangeLog.bytes));
   }
   ReleaseChangeLog();
+  SaveFrontPageLayout();
   GetApplication().stop = 1;
   Session.reset_required = 1;
   return true;

@@ -37,8 +37,10 @@ enum class ConfirmAction : uint32_t {
   kRestoreUserDefaults = 7,
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
+  kBootOrder = 15,  // writes the boot list's order, then the front page
   kLeaveWithoutSaving = 16,
   kReturn = 20,
+  kFrontPage = 24,
 };
 
 inline constexpr uint32_t kConfirmBoxKind = 0x10100;

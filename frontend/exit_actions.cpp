@@ -8,7 +8,9 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/front_page.h"
 #include "frontend/page_display.h"
+#include "frontend/update_upcalls.h"
 #include "gui/application.h"
 
 namespace {
@@ -60,6 +62,7 @@ void RevertLanguage() {
 
 void SaveAndLeave(bool reset) {
   if (!SaveOrTell()) return;
+  SaveFrontPageLayout();
   if (reset) Session.reset_required = 1;
   StopSession();
 }
@@ -79,6 +82,8 @@ void LoadPrevious() {
   ReturnToPage();
 }
 
+void OpenFlashTool() { IgnoreStatus(OpenFlashToolAction()); }
+
 void LoadOptimized() {
   LoadOptimizedDefaultsHook(StandardDefaultsCache, nullptr);
   RefreshFramePages();
@@ -86,9 +91,11 @@ void LoadOptimized() {
 }
 
 constexpr ExitActionRow kExitActions[] = {
-    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving}, {9, ShowChangeReviewPage},
-    {10, ConfirmResetWithoutSaving},   {3, ConfirmSaveChanges},       {4, ConfirmLoadPreviousValues},
-    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},  {7, ConfirmRestoreUserDefaults},
+    {1, ConfirmSaveAndExit},           {2, ConfirmExitWithoutSaving},
+    {9, ShowChangeReviewPage},         {10, ConfirmResetWithoutSaving},
+    {3, ConfirmSaveChanges},           {4, ConfirmLoadPreviousValues},
+    {5, ConfirmLoadOptimizedDefaults}, {6, ConfirmSaveUserDefaults},
+    {7, ConfirmRestoreUserDefaults},   {kOpenFlashToolExitAction, OpenFlashTool},
 };
 
 }  // namespace
@@ -161,7 +168,14 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
     case ConfirmAction::kLeaveWithoutSaving:
       DiscardChanges();
       RevertLanguage();
-      ReturnToPage();
+      if (!ShowFrontPage()) ReturnToPage();
+      return;
+    case ConfirmAction::kBootOrder:
+      WritePendingBootOrder();
+      if (!ShowFrontPage()) ReturnToPage();
+      return;
+    case ConfirmAction::kFrontPage:
+      if (FrontPage.root != nullptr) ShowPage(FrontPage.root, FrontPage.root->descriptor);
       return;
     default:
       ReturnToPage();
@@ -171,5 +185,15 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
 
 void CancelConfirmedAction(ItemDescriptor* descriptor) {
   if (descriptor == nullptr || descriptor == NoDescriptor()) return;
-  ReturnToPage();
+  switch (ActionOf(descriptor)) {
+    case ConfirmAction::kBootOrder:
+      ShowPage(BootListPage.root, nullptr);
+      return;
+    case ConfirmAction::kFrontPage:
+      ShowPage(BbsMenuPage.root, nullptr);
+      return;
+    default:
+      ReturnToPage();
+      return;
+  }
 }

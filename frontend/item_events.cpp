@@ -1,7 +1,9 @@
 // OnItemWidgetEvent: every widget of every page reports here.
 #include "frontend/item_events.h"
 
+#include "frontend/confirm_box.h"
 #include "frontend/engine_commits.h"
+#include "frontend/front_page.h"
 #include "frontend/function_keys.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
@@ -17,6 +19,27 @@ constexpr uint16_t kScreenCaptureScanCode = 0x16;  // F12
 
 // Kinds whose Esc goes back to the page that opened them.
 constexpr uint32_t kReturningKinds[] = {0x1001B, 0x1001C, 0x1001E, 0x1002A, 0x10100, 0x10140};
+
+// Kinds whose list reports go to the record's list callback.
+constexpr uint32_t kListKinds[] = {0x1001E, 0x10029, 0x1002A};
+constexpr uint32_t kListCallbackKind = 0x10029;
+constexpr int32_t kListLeftArgument = -2;
+// Kinds whose Esc goes to the record's own handler.
+constexpr uint32_t kEscapeHandlerKinds[] = {0x1004C, 0x1004D, 0x41006, 0x41007, 0x41008};
+
+bool IsListKind(uint32_t kind) {
+  for (const uint32_t k : kListKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+bool IsEscapeHandlerKind(uint32_t kind) {
+  for (const uint32_t k : kEscapeHandlerKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
 
 bool IsReturningKind(uint32_t kind) {
   for (const uint32_t k : kReturningKinds) {
@@ -47,6 +70,17 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
     if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
     return;
   }
+  if (IsListKind(descriptor.kind)) {
+    if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
+    return;
+  }
+  // The reorderable containers lend their new order; a BBS entry boots.
+  if (descriptor.kind == FrontPageKind::kButtons && !StoreFrontPageOrder(LentCommitValue)) return;
+  if (descriptor.kind == FrontPageKind::kBootOrder && !StorePendingBootOrder(LentCommitValue)) return;
+  if (descriptor.kind == FrontPageKind::kBbsMenuEntry) {
+    BootBbsMenuEntry(descriptor);
+    return;
+  }
   if (data->handler != nullptr) data->handler(&descriptor);
 }
 
@@ -59,8 +93,30 @@ void ReturnToOpener() {
   ShowPage(Pages.return_page, Pages.return_focus);
 }
 
+// A page whose root has a key handler takes Esc itself.
+bool PageTakesEscape() {
+  ItemNode* page = Pages.current;
+  if (page == nullptr || !HasDescriptor(*page) || page->descriptor->kind != ItemKind::kPageKeyHandler) return false;
+  StaticItemData* data = page->descriptor->Static();
+  if (data == nullptr || data->handler == nullptr) return false;
+  data->handler(page->descriptor);
+  return true;
+}
+
 void OnEscape(ItemDescriptor& descriptor) {
+  if (PageTakesEscape()) return;
   if (IsReturningKind(descriptor.kind)) ReturnToOpener();
+  if (descriptor.origin != ItemOrigin::kStatic || descriptor.Static() == nullptr) return;
+  StaticItemData& data = *descriptor.Static();
+  if (descriptor.kind == kListCallbackKind && data.on_event != nullptr) {
+    data.on_event(&descriptor, kListLeftArgument, descriptor.kind, WidgetNotifyCode{kEscapeCode});
+  } else if (IsEscapeHandlerKind(descriptor.kind) && data.handler != nullptr) {
+    data.handler(&descriptor);
+  } else if (descriptor.kind == FrontPageKind::kBootListRoot) {
+    ShowConfirmBox(ConfirmBoxes::kSaveAndExit, ConfirmAction::kBootOrder);
+  } else if (descriptor.kind == FrontPageKind::kBbsMenuRoot) {
+    ShowConfirmBox(ConfirmBoxes::kSaveAndExit, ConfirmAction::kFrontPage);
+  }
 }
 
 // Focus moves from a clicked engine label to the next control of its row.

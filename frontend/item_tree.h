@@ -85,6 +85,8 @@ inline constexpr uint32_t kTextLabel = 0x10030;
 inline constexpr uint32_t kKeptDescriptor = 0x10141;
 inline constexpr uint32_t kEngineAlwaysFocused = 0x40001;
 inline constexpr uint32_t kStaticCondition = 0x41001;
+// A page root whose handler takes the page's Esc, wherever the focus is.
+inline constexpr uint32_t kPageKeyHandler = 0x41006;
 }  // namespace ItemKind
 
 struct ItemDescriptor;
@@ -106,6 +108,7 @@ struct StaticItemData {
   ItemEventCallback on_event;
   ItemValueCallback on_value;
   const ControlRecord* control;  // the control whose condition the item follows
+  const CHAR16* text;            // the text of a StaticKind::kRecordText item, borrowed
   uint32_t shown_page_index;     // a menu tab: the page it shows now
 };
 

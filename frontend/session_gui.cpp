@@ -2,10 +2,15 @@
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
+#include "frontend/boot_menu.h"
 #include "frontend/confirm_box.h"
+#include "frontend/front_page.h"
 #include "frontend/page_display.h"
+#include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
+#include "frontend/update_capsule.h"
+#include "frontend/update_upcalls.h"
 #include "gui/compositor.h"
 #include "gui/layer.h"
 #include "gui/pointer_dispatcher.h"
@@ -47,17 +52,56 @@ bool BuildDesktop() {
 
 // The fixed pages get their widgets at once and are bound; showing one
 // later only refreshes it.
+void AttachAndBind(ItemNode* root) {
+  if (root == nullptr) return;
+  AttachItemWidgets(root);
+  ApplyItemPass(root, ItemPass::kBind);
+}
+
 void BuildFixedPages() {
+  BuildFrontPage();
+  AttachAndBind(FrontPage.root);
   BuildConfirmBoxPage();
-  if (ConfirmBox.root == nullptr) return;
-  AttachItemWidgets(ConfirmBox.root);
-  ApplyItemPass(ConfirmBox.root, ItemPass::kBind);
+  AttachAndBind(ConfirmBox.root);
+  BuildBootListPage();
+  AttachAndBind(BootListPage.root);
+  BuildBbsMenuPage();
+  AttachAndBind(BbsMenuPage.root);
+}
+
+constexpr EFI_GUID kUpdateRequestGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+
+bool UpdateRequested() {
+  UINT8 request = 0;
+  UINTN size = sizeof request;
+  return !EFI_ERROR(RuntimeServices().GetVariable(const_cast<CHAR16*>(u"EnterVimoUpdate"),
+                                                  const_cast<EFI_GUID*>(&kUpdateRequestGuid), nullptr, &size,
+                                                  &request)) &&
+         request == 1;
+}
+
+// The update boot modes open the update tool in place of setup's first
+// page; a pending update request opens it over that page.
+EFI_STATUS OpenFirstPages() {
+  const std::optional<UINT32> mode = HandOffBootMode();
+  EFI_STATUS status = EFI_SUCCESS;
+  if (mode == kBootModeFlashUpdate || mode == kBootModeRecovery) {
+    IgnoreStatus(RunFlashTool());
+  } else {
+    status = StartGraphicalSession();
+  }
+  if (!EFI_ERROR(status) && UpdateRequested()) IgnoreStatus(RunFlashTool());
+  return status;
 }
 
 void TearDownDesktop() {
   ReleaseChangeReviewPage();
+  ReleaseFlashTool();
   ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
+  ReleaseFrontPages();
+  ReleaseBootMenu();
+  ReleaseScreenCapture();
   if (GraphicalSession.blank_page != nullptr) {
     ReleaseItemTree(GraphicalSession.blank_page);
     FreePoolBlock(GraphicalSession.blank_page);
@@ -79,7 +123,7 @@ EFI_STATUS BuildAndRunGui() {
   if (BuildDesktop()) {
     BuildFixedPages();
     GraphicalSession.blank_page = BuildTableTree(kBlankRows, {}, kBlankStyles);
-    status = StartGraphicalSession();
+    status = OpenFirstPages();
     if (!EFI_ERROR(status)) RunEventLoop(GetApplication());
   }
   TearDownDesktop();

@@ -12,6 +12,7 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
+#include "frontend/system_info.h"
 #include "platform/owned.h"
 
 constinit EntrySnapshot SetupEntryValues;
@@ -104,6 +105,7 @@ EFI_STATUS StartGraphicalSession() {
     const EFI_STATUS status = PrepareEngineData();
     if (EFI_ERROR(status)) return status;
     GraphicalSession.initialised = 1;
+    InitBoardInformation();
   }
   ItemNode* frame = BuildAdvancedFrame();
   if (frame == nullptr) return EFI_NOT_READY;

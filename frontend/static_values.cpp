@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/front_page.h"
 #include "textui/text_draw.h"
 
 namespace {
@@ -65,6 +66,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     if (fixed.kind == kind) return TextCopy(fixed.text);
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
+  if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);
     ItemValue value{AllocateZeroed<uint8_t>(1), 1};
@@ -80,5 +82,5 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     PoolPtr<CHAR16> path = GetPageTitlePath(descriptor.page_index);
     return path ? TextCopy(path.Get()) : ItemValue{};
   }
-  return {};
+  return FrontPageItemValue(descriptor);
 }

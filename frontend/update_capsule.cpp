@@ -9,6 +9,11 @@ namespace {
 
 constexpr CHAR16 kCapsuleGuidVariable[] = u"FwUpdCapGuid";
 constexpr UINTN kCapsuleHeaderSizeOffset = 16;
+// The first block of the list is the hand-off information table; its boot
+// mode follows the common header and the table's version.
+constexpr UINT16 kHandOffHobType = 0x0001;
+constexpr UINTN kHandOffBootModeOffset = 12;
+constexpr UINTN kHandOffMinimumBytes = 16;
 
 // A capsule hand-off block: the common HOB header, then where the capsule lies.
 struct CapsuleHob {
@@ -42,6 +47,15 @@ std::optional<ByteSpan> ImageInCapsuleBlock(ByteSpan block, const EFI_GUID& caps
     return std::nullopt;
   }
   return block;
+}
+
+std::optional<UINT32> HandOffBootMode() {
+  const void* hob = FindConfigurationTable(EFI_HOB_LIST_GUID);
+  if (hob == nullptr) return std::nullopt;
+  const ByteSpan head(static_cast<const UINT8*>(hob), kHandOffMinimumBytes);
+  const std::optional<UINT16> length = ReadAt<UINT16>(head, sizeof(UINT16));
+  if (ReadAt<UINT16>(head, 0) != kHandOffHobType || !length || *length < kHandOffMinimumBytes) return std::nullopt;
+  return ReadAt<UINT32>(head, kHandOffBootModeOffset);
 }
 
 void FindUpdateCapsuleInHobs(const void** image, UINT64* length) {

@@ -24,6 +24,13 @@ inline constexpr UINTN kImageSizeOffset = 24;
 // shorter than the image says it is.
 std::optional<ByteSpan> ImageInCapsuleBlock(ByteSpan block, const EFI_GUID& capsuleGuid);
 
+// The boot modes that open the update tool: flash an update capsule, or
+// update after a failed boot (leaving the tool then resets).
+inline constexpr UINT32 kBootModeFlashUpdate = 0x12;
+inline constexpr UINT32 kBootModeRecovery = 0x20;
+// The boot mode in the hand-off information, or nothing without a HOB list.
+std::optional<UINT32> HandOffBootMode();
+
 // Looks through the capsule hand-off blocks for an update image. Leaves both
 // outputs untouched when none is found.
 void FindUpdateCapsuleInHobs(const void** image, UINT64* length);

@@ -38,8 +38,7 @@ void PaintOrPause(CApplication& app) {
   }
 }
 
-// Steps 1 to 6 of a pass, which the modal loop shares.
-void RunInputSteps(CApplication& app) {
+void RunPaintSteps(CApplication& app) {
   PaintOrPause(app);
   if (app.flush_request != 0) {
     app.flush_request = 0;
@@ -49,6 +48,11 @@ void RunInputSteps(CApplication& app) {
     app.animate_request = 0;
     NotifyPaintSubscribers(app, PaintEvent::kAnimate);
   }
+}
+
+// Steps 1 to 6 of a pass, which the modal loop shares.
+void RunInputSteps(CApplication& app) {
+  RunPaintSteps(app);
   static_cast<void>(PollKeyboard(app));
   static_cast<void>(PollPointer(app));
   RunTimers(app);
@@ -93,6 +97,11 @@ void RunModalLoop(CApplication& app) {
     ProcessUpdateQueue(GetUpdateQueue());
     if (ModalOnePassFlag == 1) app.modal_done = 1;
   } while (app.modal_done == 0);
+}
+
+void RunPaintPass(CApplication& app) {
+  ProcessUpdateQueue(GetUpdateQueue());
+  RunPaintSteps(app);
 }
 
 int32_t AddPaintSubscriber(CApplication& app, CPaintSubscriber* subscriber, PaintEvent event, uint32_t value) {

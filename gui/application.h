@@ -85,6 +85,9 @@ CApplication& GetApplication();
 
 void RunEventLoop(CApplication& app);
 void RunModalLoop(CApplication& app);
+// Paints what is due and returns, reading no input: a pass for work that
+// must not be interrupted, such as writing the flash.
+void RunPaintPass(CApplication& app);
 
 // The index of the slot taken, or -1 when all are taken.
 int32_t AddPaintSubscriber(CApplication& app, CPaintSubscriber* subscriber, PaintEvent event, uint32_t value);

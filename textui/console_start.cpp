@@ -123,16 +123,17 @@ void InitConsoleAndSignOn() {
   SetQuietBoot(ReadQuietBoot());
   FitTextMode();
   PostPasswordCheckHook();
-  if ((Console.Mask & kConsoleGraphicsOutput) != 0 && QuietBootActive()) ShowQuietBootLogo();
-  if (ConOut() != nullptr) {
-    if (!QuietBootActive() || GraphicsOutput == nullptr) {
-      ClearGraphicsScreen();
-      InvalidateBgrt();
-      ShowPostTextScreen();
-    }
-    ConsoleInitDoneHook();
-  }
+  RedrawPostScreen();
+  if (ConOut() != nullptr) ConsoleInitDoneHook();
   StartPostKeyPollTimer();
+}
+
+void RedrawPostScreen() {
+  if ((Console.Mask & kConsoleGraphicsOutput) != 0 && QuietBootActive()) ShowQuietBootLogo();
+  if (ConOut() == nullptr || (QuietBootActive() && GraphicsOutput != nullptr)) return;
+  ClearGraphicsScreen();
+  InvalidateBgrt();
+  ShowPostTextScreen();
 }
 
 void CompleteConsoleInit() {

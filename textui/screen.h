@@ -90,5 +90,8 @@ void SetQuietBoot(bool on);
 bool& QuietBootFlag();
 // Shows the text POST screen in place of the logo.
 void ShowPostTextScreen();
+// Draws the POST screen of console start again, the logo or the text
+// screen, after a prompt has taken the whole screen.
+void RedrawPostScreen();
 // The POST message area back to 80 x 24 from its top-left corner.
 void ResetPostMessageArea();

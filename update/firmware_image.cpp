@@ -141,12 +141,11 @@ std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInVolume(ByteSpan volume, con
     if (!file) return Fail(EFI_VOLUME_CORRUPTED);
     if (ReadAt<EFI_GUID>(rest, 0) == name) return rest.first(file->size);
     if (file->type == kVolumeImageFile && !file->large) {
+      // A file may hold several volumes (one compressed section often
+      // carries the early and the main volume): each is searched.
       const ByteSpan body = rest.subspan(kFileHeaderSize, file->size - kFileHeaderSize);
-      auto inner = FindInSections(body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE, depth + 1);
-      if (inner) {
-        auto found = FindFfsFile(SectionBody(*inner).value(), name, depth + 1);
-        if (found || found.error() != EFI_NOT_FOUND) return found;
-      }
+      auto found = FindInSections(body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE, depth + 1, &name);
+      if (found || found.error() != EFI_NOT_FOUND) return found;
     }
     at += AlignUp(file->size, 8);
   }
@@ -164,7 +163,8 @@ std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindSection(ByteSpan area, std::o
   return FindInSections(found->subspan(kFileHeaderSize), type, depth);
 }
 
-std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInSections(ByteSpan sections, EFI_SECTION_TYPE type, UINTN depth) {
+std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInSections(ByteSpan sections, EFI_SECTION_TYPE type, UINTN depth,
+                                                              const EFI_GUID* inVolume) {
   if (depth > kMaxImageNesting) return Fail(EFI_VOLUME_CORRUPTED);
   for (UINTN at = 0; sections.size() - at >= kSectionHeaderSize;) {
     const ByteSpan rest = sections.subspan(at);
@@ -172,12 +172,15 @@ std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInSections(ByteSpan sections,
     const std::optional<SectionHeader> header = ReadSectionHeader(rest);
     if (!header) return Fail(EFI_VOLUME_CORRUPTED);
     const ByteSpan section = rest.first(header->size);
-    if (header->type == type) return section;
-    if (header->type == EFI_SECTION_GUID_DEFINED) {
-      auto found = FindInGuided(section, type, depth + 1);
+    if (header->type == type) {
+      if (inVolume == nullptr) return section;
+      auto found = FindFfsFile(SectionBody(section).value(), *inVolume, depth + 1);
+      if (found || found.error() != EFI_NOT_FOUND) return found;
+    } else if (header->type == EFI_SECTION_GUID_DEFINED) {
+      auto found = FindInGuided(section, type, depth + 1, inVolume);
       if (found || found.error() != EFI_NOT_FOUND) return found;
     } else if (header->type == EFI_SECTION_COMPRESSION) {
-      auto found = DecompressAndFind(section, type, depth + 1);
+      auto found = DecompressAndFind(section, type, depth + 1, inVolume);
       if (found) return found;
     }
     at += AlignUp(header->size, 4);
@@ -186,7 +189,8 @@ std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInSections(ByteSpan sections,
   return Fail(EFI_NOT_FOUND);
 }
 
-std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInGuided(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth) {
+std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInGuided(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth,
+                                                            const EFI_GUID* inVolume) {
   const SectionHeader header = ReadSectionHeader(section).value();
   const std::optional<EFI_GUID> guid = ReadAt<EFI_GUID>(section, header.headerSize);
   const std::optional<UINT16> dataOffset = ReadAt<UINT16>(section, header.headerSize + kGuidedDataOffsetAfterGuid);
@@ -197,20 +201,21 @@ std::expected<ByteSpan, EFI_STATUS> ImageWalk::FindInGuided(ByteSpan section, EF
   }
   auto decoded = DecodeLzma(section.subspan(*dataOffset));
   if (!decoded) return decoded;
-  return FindInSections(*decoded, type, depth);
+  return FindInSections(*decoded, type, depth, inVolume);
 }
 
-std::expected<ByteSpan, EFI_STATUS> ImageWalk::DecompressAndFind(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth) {
+std::expected<ByteSpan, EFI_STATUS> ImageWalk::DecompressAndFind(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth,
+                                                                 const EFI_GUID* inVolume) {
   const std::optional<SectionHeader> header = ReadSectionHeader(section);
   if (!header) return Fail(EFI_VOLUME_CORRUPTED);
   const UINTN dataStart = header->headerSize + kCompressionDataAfterHeader;
   if (section.size() < dataStart) return Fail(EFI_VOLUME_CORRUPTED);
   const UINT8 compression = section[header->headerSize + kCompressionTypeAfterHeader];
   const ByteSpan data = section.subspan(dataStart, header->size - dataStart);
-  if (compression == kNotCompressed) return FindInSections(data, type, depth);
+  if (compression == kNotCompressed) return FindInSections(data, type, depth, inVolume);
   auto decoded = compression == kStandardCompression ? DecodeStandard(data) : DecodeLzma(data);
   if (!decoded) return decoded;
-  return FindInSections(*decoded, type, depth);
+  return FindInSections(*decoded, type, depth, inVolume);
 }
 
 std::expected<UINT8*, EFI_STATUS> ImageWalk::NewOutput(UINT64 size) {

@@ -39,12 +39,17 @@ class ImageWalk {
   std::expected<ByteSpan, EFI_STATUS> FindSection(ByteSpan area, std::optional<EFI_GUID> file, EFI_SECTION_TYPE type,
                                                   UINTN depth = 0);
   // The wanted section inside a compression section's decoded contents.
-  std::expected<ByteSpan, EFI_STATUS> DecompressAndFind(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth);
+  // With `inVolume`, sections of `type` are volumes that are searched in
+  // turn for that file, and the file is the result.
+  std::expected<ByteSpan, EFI_STATUS> DecompressAndFind(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth,
+                                                        const EFI_GUID* inVolume = nullptr);
 
  private:
   std::expected<ByteSpan, EFI_STATUS> FindInVolume(ByteSpan volume, const EFI_GUID& name, UINTN depth);
-  std::expected<ByteSpan, EFI_STATUS> FindInSections(ByteSpan sections, EFI_SECTION_TYPE type, UINTN depth);
-  std::expected<ByteSpan, EFI_STATUS> FindInGuided(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth);
+  std::expected<ByteSpan, EFI_STATUS> FindInSections(ByteSpan sections, EFI_SECTION_TYPE type, UINTN depth,
+                                                     const EFI_GUID* inVolume = nullptr);
+  std::expected<ByteSpan, EFI_STATUS> FindInGuided(ByteSpan section, EFI_SECTION_TYPE type, UINTN depth,
+                                                   const EFI_GUID* inVolume);
   std::expected<ByteSpan, EFI_STATUS> DecodeLzma(ByteSpan stream);
   std::expected<ByteSpan, EFI_STATUS> DecodeStandard(ByteSpan data);
   std::expected<UINT8*, EFI_STATUS> NewOutput(UINT64 size);

@@ -8,3 +8,7 @@
 // removes driver instances of an earlier attempt and starts the new one.
 // A refused or unverifiable file gives EFI_SECURITY_VIOLATION.
 [[nodiscard]] EFI_STATUS LoadFlashDriverFromImage(const void* data, UINTN size);
+
+// Asks the started driver whether it accepts the image: `accepted` when it
+// does, EFI_UNSUPPORTED when it does not.
+[[nodiscard]] EFI_STATUS CheckFirmwareImage(const void* image, EFI_STATUS accepted, FLASH_DRIVER_PROTOCOL& driver);

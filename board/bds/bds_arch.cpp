@@ -1,6 +1,7 @@
 #include "board/bds/bds_arch.h"
 
 #include "board/bds/steps.h"
+#include "board/monitor/monitor_services.h"
 #include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "platform/uefi/bds_arch.h"
@@ -21,6 +22,7 @@ void EFIAPI BdsEntry(EFI_BDS_ARCH_PROTOCOL*) {
   DebugPortLine("board: bds entry");
   WritePlatformLanguages();
   WriteFirstBootValues();
+  WriteBoardFanVariables();
   DisableWatchdog();
   ConnectPlatform();
   WriteConsoleVariables();

@@ -56,7 +56,19 @@ enum VarStoreId : UINT16 {
   kLanguageCodesStore,
   kFormSetCountStore,
   kExitActionStore,
+  kFanSettingsStore,
+  kFanDefaultsStore,
+  kOverclockStore,
 };
+
+// The fan control's settings and defaults (under the "Setup" GUID) and the
+// overclocking settings, which no question shows: the setup's fan and
+// tuning pages edit their caches, and a save stores them.
+inline constexpr EFI_GUID kOverclockGuid = {
+    0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
+inline constexpr UINT16 kFanSettingsSize = 0x22;
+inline constexpr UINT16 kFanDefaultsSize = 0x38;
+inline constexpr UINT16 kOverclockSize = 16;
 
 // Bytes of "Setup". 446 and 447 have meanings outside the forms: the tuning
 // preset and the switch of page animations (0 animates).

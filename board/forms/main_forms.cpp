@@ -68,7 +68,10 @@ void AddStores(IfrBuilder& ifr) {
       .VarStoreEfi(kDriverManagerGuid, kDriverManagerStore, 2, kCountSize, "DriverManager")
       .VarStoreEfi(kGlobalVariableGuid, kLanguageCodesStore, 6, kLanguageCodesSize, "PlatformLangCodes")
       .VarStoreEfi(kDynamicPageCountGuid, kFormSetCountStore, 2, kFormSetCountSize, "DynamicPageCount")
-      .VarStoreEfi(kExitActionGuid, kExitActionStore, 2, kCountSize, "SetupExitAction");
+      .VarStoreEfi(kExitActionGuid, kExitActionStore, 2, kCountSize, "SetupExitAction")
+      .VarStoreEfi(kSetupGuid, kFanSettingsStore, 7, kFanSettingsSize, "Tavo")
+      .VarStoreEfi(kSetupGuid, kFanDefaultsStore, 7, kFanDefaultsSize, "TavoConfig")
+      .VarStoreEfi(kOverclockGuid, kOverclockStore, 7, kOverclockSize, "VARSTORE_OCMR_SETTINGS_NAME");
 }
 
 // The menu comes first: the setup pages take its links as their tabs. The

@@ -1,28 +1,18 @@
 #include "gui/containers/stack_container.h"
 
 #include "gui/application.h"
+#include "gui/containers/size_watchers.h"
 #include "gui/focus_manager.h"
 #include "gui/layer.h"
-#include "gui/layer_watcher.h"
 #include "gui/screen_scale.h"
 
 namespace {
 
 constexpr int32_t kStripInset = 3;
-constexpr uint64_t kRelayoutMask = static_cast<uint64_t>(LayerChange::kRelayout);
 
 constexpr size_t LayoutSlot(StylePropertyId id) {
   return static_cast<size_t>(id) - static_cast<size_t>(StylePropertyId::kLayoutDirection);
 }
-
-class CHeightWatcher final : public CLayerWatcher {
- public:
-  explicit CHeightWatcher(CObject* target) : target_(target) {}
-  void OnDeferredUpdate() override { target_->OnHeightChanged(); }
-
- private:
-  CObject* target_;
-};
 
 }  // namespace
 
@@ -49,9 +39,7 @@ void CStackContainer::ApplyProperties(const StylePropertyList* list) {
   children_->Relayout();
   if (GetLayer()->auto_height) {
     children_->auto_height = true;
-    auto* watcher = new CHeightWatcher(this);
-    static_cast<void>(children_->AddEffect(watcher, kRelayoutMask));
-    watcher->Release();
+    WatchRelayout<CHeightWatcher>(children_, this);
     OnHeightChanged();
   } else {
     GetContentLayer()->SetHeight(GetLayer()->GetHeight());

@@ -1,12 +1,14 @@
-// The scrolling flow container of the reorderable lists: the widget factory of the front end makes it
-// through these functions; each returns the new widget holding the
-// through this function, which returns the new widget holding the
-// creator's reference; the caller drops it once it has stored it.
+// The scrolling flow container of the reorderable lists as the widget
+// factory of the front end makes it: the function returns the new widget
+// holding the creator's reference, which the caller drops once it has
+// stored the widget.
 #pragma once
-
-#include <cstdint>
 
 class CLayer;
 class CWidget;
 
 CWidget* NewScrollFlowContainer(CLayer* parent);
+// Lays the container's items out again and scrolls back to the first,
+// after the front end changed them; `container` is one that the function
+// above made.
+void RelayoutScrollFlowContainer(CWidget* container);

@@ -124,11 +124,7 @@ EFI_STATUS DateControlDraw(BaseObject* object) {
 }
 
 EFI_STATUS HandleDateAction(BaseObject* object, ActionObject* action, bool onRow) {
-  auto* control = static_cast<DateControl*>(object);
-  if (action->Kind == ActionKind::Tick) return DateTimeRefresh(*control, *action);
-  const bool keyOrPointer = action->Kind == ActionKind::Key || action->Kind == ActionKind::Mouse;
-  if (!keyOrPointer || control->Focus == 0) return EFI_UNSUPPORTED;
-  return EditDateTimeField(*control, *action, kDateFields, onRow);
+  return HandleDateTimeAction(*static_cast<DateControl*>(object), *action, kDateFields, onRow);
 }
 
 EFI_STATUS DateControlHandleAction(BaseObject* object, ActionObject* action) {
@@ -151,19 +147,5 @@ EFI_STATUS DateControlHandleActionWithRefresh(BaseObject* object, ActionObject* 
   return HandleDateAction(object, action, true);
 }
 
-constinit ControlMethods DateControlClass = {
-    .Object =
-        {
-            .Create = DateControlCreate,
-            .Destroy = DestroyPlainControl,
-            .Initialize = DateControlInitialize,
-            .Draw = DateControlDraw,
-            .HandleAction = DateControlHandleAction,
-            .SetCallback = ReturnUnsupportedStub,
-        },
-    .SetFocus = DateTimeControlSetFocus,
-    .SetPosition = ForwardSetPositionToControl,
-    .SetDimensions = ForwardSetDimensionsToControl,
-    .SetAttributes = ForwardSetAttributesToControl,
-    .GetControlHeight = GetDateTimeHeight,
-};
+constinit ControlMethods DateControlClass = DateTimeClass(DateControlCreate, DestroyPlainControl, DateControlInitialize,
+                                                          DateControlDraw, DateControlHandleAction);

@@ -51,6 +51,33 @@ EFI_STATUS DateTimeControlInitialize(DateTimeControl& control, const ControlReco
 EFI_STATUS DateTimeControlSetFocus(BaseControl* control, bool focus);
 EFI_STATUS GetDateTimeHeight(BaseControl* control, const void* frameLayout, UINT16* lines);
 EFI_STATUS DateTimeRefresh(DateTimeControl& control, const ActionObject& action);
+// The method table of either control: the slots that differ, the rest
+// shared.
+constexpr ControlMethods DateTimeClass(EFI_STATUS (*create)(BaseObject**), EFI_STATUS (*destroy)(BaseObject*, bool),
+                                       EFI_STATUS (*initialize)(BaseObject*, const ControlRecord*),
+                                       EFI_STATUS (*draw)(BaseObject*),
+                                       EFI_STATUS (*handle)(BaseObject*, ActionObject*)) {
+  return {
+      .Object =
+          {
+              .Create = create,
+              .Destroy = destroy,
+              .Initialize = initialize,
+              .Draw = draw,
+              .HandleAction = handle,
+              .SetCallback = ReturnUnsupportedStub,
+          },
+      .SetFocus = DateTimeControlSetFocus,
+      .SetPosition = ForwardSetPositionToControl,
+      .SetDimensions = ForwardSetDimensionsToControl,
+      .SetAttributes = ForwardSetAttributesToControl,
+      .GetControlHeight = GetDateTimeHeight,
+  };
+}
+// The action slot of both controls: the refresh tick, or a key or pointer
+// action of a focused control for the field editor.
+EFI_STATUS HandleDateTimeAction(DateTimeControl& control, const ActionObject& action, const DateTimeFields& fields,
+                                bool onRow);
 // The prompt in the prompt area; the attribute of the value's text and of
 // a field, and whether it is greyed out.
 struct DateTimeColors {

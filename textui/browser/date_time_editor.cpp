@@ -148,6 +148,14 @@ EFI_STATUS GetDateTimeHeight(BaseControl* control, const void* frameLayout, UINT
   return EFI_SUCCESS;
 }
 
+EFI_STATUS HandleDateTimeAction(DateTimeControl& control, const ActionObject& action, const DateTimeFields& fields,
+                                bool onRow) {
+  if (action.Kind == ActionKind::Tick) return DateTimeRefresh(control, action);
+  const bool keyOrPointer = action.Kind == ActionKind::Key || action.Kind == ActionKind::Mouse;
+  if (!keyOrPointer || control.Focus == 0) return EFI_UNSUPPORTED;
+  return EditDateTimeField(control, action, fields, onRow);
+}
+
 EFI_STATUS DateTimeRefresh(DateTimeControl& control, const ActionObject& action) {
   if (IsTyping(control) || IsPageEditing(CurrentPageObject())) return EFI_UNSUPPORTED;
   if (!RefreshCountdownExpired(control.Refresh, control.Record, action)) return EFI_UNSUPPORTED;

@@ -78,11 +78,7 @@ EFI_STATUS TimeControlDraw(BaseObject* object) {
 }
 
 EFI_STATUS HandleTimeAction(BaseObject* object, ActionObject* action, bool onRow) {
-  auto* control = static_cast<TimeControl*>(object);
-  if (action->Kind == ActionKind::Tick) return DateTimeRefresh(*control, *action);
-  const bool keyOrPointer = action->Kind == ActionKind::Key || action->Kind == ActionKind::Mouse;
-  if (!keyOrPointer || control->Focus == 0) return EFI_UNSUPPORTED;
-  return EditDateTimeField(*control, *action, kTimeFields, onRow);
+  return HandleDateTimeAction(*static_cast<TimeControl*>(object), *action, kTimeFields, onRow);
 }
 
 EFI_STATUS TimeControlHandleAction(BaseObject* object, ActionObject* action) {
@@ -105,19 +101,5 @@ EFI_STATUS TimeControlHandleActionWithRefresh(BaseObject* object, ActionObject* 
   return HandleTimeAction(object, action, true);
 }
 
-constinit ControlMethods TimeControlClass = {
-    .Object =
-        {
-            .Create = TimeControlCreate,
-            .Destroy = DestroyControlWithBuffer,
-            .Initialize = TimeControlInitialize,
-            .Draw = TimeControlDraw,
-            .HandleAction = TimeControlHandleAction,
-            .SetCallback = ReturnUnsupportedStub,
-        },
-    .SetFocus = DateTimeControlSetFocus,
-    .SetPosition = ForwardSetPositionToControl,
-    .SetDimensions = ForwardSetDimensionsToControl,
-    .SetAttributes = ForwardSetAttributesToControl,
-    .GetControlHeight = GetDateTimeHeight,
-};
+constinit ControlMethods TimeControlClass = DateTimeClass(
+    TimeControlCreate, DestroyControlWithBuffer, TimeControlInitialize, TimeControlDraw, TimeControlHandleAction);

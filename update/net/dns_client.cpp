@@ -4,41 +4,24 @@
 
 #include "platform/debug_port.h"
 #include "update/net/dns_message.h"
+#include "update/net/token_wait.h"
 
 namespace {
 
 constexpr UINT8 kTimeToLive = 64;
 
-EFI_IPv4_ADDRESS ToEfi(const Ipv4Address& address) {
-  EFI_IPv4_ADDRESS out{};
-  std::copy(address.begin(), address.end(), out.Addr);
-  return out;
-}
-
-bool IsZero(const EFI_IPv4_ADDRESS& address) {
-  return std::all_of(address.Addr, address.Addr + 4, [](UINT8 b) { return b == 0; });
-}
-
-void EFIAPI NoteDone(EFI_EVENT, void* context) { *static_cast<volatile BOOLEAN*>(context) = TRUE; }
-
 // Runs one token to completion or to the deadline; a token still queued at
 // the deadline is cancelled before its memory goes away.
 EFI_STATUS Complete(EFI_UDP4_PROTOCOL& udp, EFI_UDP4_COMPLETION_TOKEN& token, bool receive) {
-  volatile BOOLEAN done = FALSE;
-  ScopedEvent event;
-  ScopedEvent deadline;
-  EFI_STATUS status = BootServices().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, NoteDone, const_cast<BOOLEAN*>(&done),
-                                                 event.OutParam());
-  if (!EFI_ERROR(status))
-    status = BootServices().CreateEvent(EVT_TIMER, TPL_CALLBACK, nullptr, nullptr, deadline.OutParam());
-  if (!EFI_ERROR(status)) status = BootServices().SetTimer(deadline.Get(), TimerRelative, kDnsWaitUnits);
+  TokenWait wait;
+  EFI_STATUS status = wait.Arm(kDnsWaitUnits);
   if (EFI_ERROR(status)) return status;
-  token.Event = event.Get();
+  token.Event = wait.Event();
   token.Status = EFI_NOT_READY;
   status = receive ? udp.Receive(&udp, &token) : udp.Transmit(&udp, &token);
   if (EFI_ERROR(status)) return status;
-  while (!done && token.Status == EFI_NOT_READY) {
-    if (BootServices().CheckEvent(deadline.Get()) == EFI_SUCCESS) {
+  while (!wait.Done() && token.Status == EFI_NOT_READY) {
+    if (wait.Expired()) {
       IgnoreStatus(udp.Cancel(&udp, &token));
       return EFI_TIMEOUT;
     }
@@ -69,10 +52,10 @@ EFI_STATUS DnsClient::Connect(EFI_HANDLE agent, EFI_HANDLE device, const DnsEndp
                                  .ReceiveTimeout = 0,
                                  .TransmitTimeout = 0,
                                  .UseDefaultAddress = FALSE,
-                                 .StationAddress = ToEfi(endpoints.Station),
-                                 .SubnetMask = ToEfi(endpoints.SubnetMask),
+                                 .StationAddress = ToEfiAddress(endpoints.Station),
+                                 .SubnetMask = ToEfiAddress(endpoints.SubnetMask),
                                  .StationPort = 0,
-                                 .RemoteAddress = ToEfi(endpoints.Server),
+                                 .RemoteAddress = ToEfiAddress(endpoints.Server),
                                  .RemotePort = kDnsPort};
   status = udp.Configure(&udp, &config);
   if (EFI_ERROR(status)) {
@@ -96,7 +79,7 @@ EFI_STATUS DnsClient::AddRoutes(const EFI_IP4_IPCONFIG_DATA& routes, Ipv4Address
   auto& udp = *child_.Get<EFI_UDP4_PROTOCOL>();
   for (UINT32 i = 0; i < routes.RouteTableSize && routes.RouteTable != nullptr; ++i) {
     EFI_IP4_ROUTE_TABLE entry = routes.RouteTable[i];
-    if (IsZero(entry.GatewayAddress)) continue;
+    if (IsZeroAddress(entry.GatewayAddress)) continue;
     const EFI_STATUS status = udp.Routes(&udp, FALSE, &entry.SubnetAddress, &entry.SubnetMask, &entry.GatewayAddress);
     if (EFI_ERROR(status)) {
       DebugPortLine("DNS add route table fail");

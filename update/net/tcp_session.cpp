@@ -1,8 +1,7 @@
 #include "update/net/tcp_session.h"
 
-#include <algorithm>
-
 #include "platform/debug_port.h"
+#include "update/net/token_wait.h"
 
 namespace {
 
@@ -16,18 +15,6 @@ constexpr UINT32 kTimeWaitSeconds = 1;
 constexpr UINT32 kKeepAliveProbes = 6;
 constexpr UINT32 kKeepAliveSeconds = 7200;
 constexpr UINT32 kKeepAliveIntervalSeconds = 30;
-
-EFI_IPv4_ADDRESS ToEfi(const Ipv4Address& address) {
-  EFI_IPv4_ADDRESS out{};
-  std::copy(address.begin(), address.end(), out.Addr);
-  return out;
-}
-
-bool IsZero(const EFI_IPv4_ADDRESS& address) {
-  return std::all_of(address.Addr, address.Addr + 4, [](UINT8 b) { return b == 0; });
-}
-
-void EFIAPI NoteDone(EFI_EVENT, void* context) { *static_cast<volatile BOOLEAN*>(context) = TRUE; }
 
 constexpr EFI_TCP4_OPTION kOptions = {.ReceiveBufferSize = kBufferSize,
                                       .SendBufferSize = kBufferSize,
@@ -49,21 +36,15 @@ constexpr EFI_TCP4_OPTION kOptions = {.ReceiveBufferSize = kBufferSize,
 // the deadline passes.
 template <typename Start>
 EFI_STATUS Complete(EFI_TCP4_PROTOCOL& tcp, EFI_TCP4_COMPLETION_TOKEN& token, Start start) {
-  volatile BOOLEAN done = FALSE;
-  ScopedEvent event;
-  ScopedEvent deadline;
-  EFI_STATUS status = BootServices().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, NoteDone, const_cast<BOOLEAN*>(&done),
-                                                 event.OutParam());
-  if (!EFI_ERROR(status))
-    status = BootServices().CreateEvent(EVT_TIMER, TPL_CALLBACK, nullptr, nullptr, deadline.OutParam());
-  if (!EFI_ERROR(status)) status = BootServices().SetTimer(deadline.Get(), TimerRelative, kTcpWaitUnits);
+  TokenWait wait;
+  EFI_STATUS status = wait.Arm(kTcpWaitUnits);
   if (EFI_ERROR(status)) return status;
-  token.Event = event.Get();
+  token.Event = wait.Event();
   token.Status = EFI_NOT_READY;
   status = start();
   if (EFI_ERROR(status)) return status;
-  while (!done) {
-    if (BootServices().CheckEvent(deadline.Get()) == EFI_SUCCESS) {
+  while (!wait.Done()) {
+    if (wait.Expired()) {
       // A stack that cannot cancel this token is reset instead, which
       // flushes every token it holds.
       if (EFI_ERROR(tcp.Cancel(&tcp, &token))) IgnoreStatus(tcp.Configure(&tcp, nullptr));
@@ -91,10 +72,10 @@ EFI_STATUS TcpSession::Connect(EFI_HANDLE agent, EFI_HANDLE device, const TcpEnd
   EFI_TCP4_CONFIG_DATA config = {.TypeOfService = 0,
                                  .TimeToLive = kTimeToLive,
                                  .AccessPoint = {.UseDefaultAddress = FALSE,
-                                                 .StationAddress = ToEfi(endpoints.Station),
-                                                 .SubnetMask = ToEfi(endpoints.SubnetMask),
+                                                 .StationAddress = ToEfiAddress(endpoints.Station),
+                                                 .SubnetMask = ToEfiAddress(endpoints.SubnetMask),
                                                  .StationPort = 0,
-                                                 .RemoteAddress = ToEfi(endpoints.Server),
+                                                 .RemoteAddress = ToEfiAddress(endpoints.Server),
                                                  .RemotePort = kHttpPort,
                                                  .ActiveFlag = TRUE},
                                  .ControlOption = &options};
@@ -121,7 +102,7 @@ EFI_STATUS TcpSession::AddRoutes(const EFI_IP4_IPCONFIG_DATA& routes) {
   auto& tcp = *child_.Get<EFI_TCP4_PROTOCOL>();
   for (UINT32 i = 0; i < routes.RouteTableSize && routes.RouteTable != nullptr; ++i) {
     EFI_IP4_ROUTE_TABLE entry = routes.RouteTable[i];
-    if (IsZero(entry.GatewayAddress)) continue;
+    if (IsZeroAddress(entry.GatewayAddress)) continue;
     const EFI_STATUS status = tcp.Routes(&tcp, FALSE, &entry.SubnetAddress, &entry.SubnetMask, &entry.GatewayAddress);
     if (EFI_ERROR(status)) {
       DebugPortWrite("TCP Add Route Fail, Status = ");

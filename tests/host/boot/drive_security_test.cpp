@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boot/bootoptions.h"
+#include "boot/post_state.h"
 #include "platform/board/key_code.h"
 #include "platform/services.h"
 #include "platform/uefi/disk_info.h"
@@ -96,6 +97,7 @@ class DriveSecurityTest : public BootTest {
  protected:
   DriveSecurityTest() {
     DriveSecurity = {};
+    PostFlow.ConsolesConnected = 1;
     script.clear();
     keyCodes = {nullptr, ReadKeyCode, nullptr};
     IgnoreStatus(BootServices().CreateEvent(0, TPL_CALLBACK, nullptr, nullptr, &keyCodes.WaitForKey));
@@ -247,6 +249,24 @@ TEST_F(DriveSecurityTest, ArmedPromptServesEachDriveOnceAndTheDrivesFreezeBefore
   EXPECT_EQ(locked.freezes + open.freezes, 2u);
   EXPECT_EQ(DriveSecurity.Frozen, 1);
   EXPECT_EQ(DriveSecurity.Notify, nullptr);  // a frozen drive takes no password
+}
+
+// A prompt service that is there before the consoles are connected is served
+// once the handshake starts, when keys can answer.
+TEST_F(DriveSecurityTest, PromptServiceFromBeforeTheConsolesIsServedAtTheHandshake) {
+  FakeDrive& locked = AddDrive(kHddBusIde);
+  EFI_HANDLE drive = handles_[0];
+  ASSERT_FALSE(
+      EFI_ERROR(fake.Protocols().InstallProtocolInterface(&drive, &HDD_PASSWORD_PROMPT_PROTOCOL_GUID, nullptr)));
+  PostFlow.ConsolesConnected = 0;
+  Type({u"user1"});
+  EXPECT_EQ(RegisterHddSecurityNotify(), 0);
+  EXPECT_TRUE(locked.unlocks.empty());
+  EXPECT_EQ(DriveSecurity.Notify, nullptr);
+  RunDeferredPostChecks();
+  EXPECT_EQ(locked.unlocks.size(), 1u);
+  EXPECT_EQ(fake.Protocols().HandlesWith(kPromptServedGuid), std::vector<EFI_HANDLE>{drive});
+  CloseHddSecurityNotify();
 }
 
 TEST_F(DriveSecurityTest, DrivesKeepTheirRecordsAcrossEnumerations) {

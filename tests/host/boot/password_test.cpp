@@ -7,6 +7,7 @@
 #include "boot/bootflow.h"
 #include "boot/passwords.h"
 #include "boot/post_state.h"
+#include "engine/hooks.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
 #include "platform/board/key_code.h"
@@ -58,6 +59,7 @@ class PasswordTest : public BootTest {
     EFI_HANDLE input = fake.TextInput().Handle();
     IgnoreStatus(fake.Protocols().InstallProtocolInterface(&input, &KEY_CODE_PROTOCOL_GUID, &keyCodes));
     PostFlow = {};
+    PostFlow.ConsolesConnected = 1;
     BindPasswordVariable();
   }
   void TearDown() override {
@@ -202,6 +204,25 @@ TEST_F(PasswordTest, ARecordOfAnotherSizeHoldsNoPassword) {
   EXPECT_EQ(InstalledPasswordsOf(record), kSecondPasswordInstalled);
   EXPECT_EQ(MatchPassword(record, u"x"), AccessLevel::Supervisor);
   EXPECT_EQ(MatchPassword(record, u""), AccessLevel::None);  // an empty first field is no password
+}
+
+// At console start the keyboards have not joined the console yet: the check
+// waits for the handshake, which asks once.
+TEST_F(PasswordTest, PostCheckWaitsForTheConsolesAndAsksOnceAtTheHandshake) {
+  PostFlow.ConsolesConnected = 0;
+  PutPasswords(u"ALPHA", u"");
+  Type({u"alpha"});
+  const UINTN typed = script.size();
+  EXPECT_EQ(PostPasswordCheckHook(), 0);
+  EXPECT_EQ(script.size(), typed);  // no key read
+  EXPECT_EQ(PostFlow.SystemAccess, AccessLevel::None);
+  RunDeferredPostChecks();
+  EXPECT_TRUE(script.empty());
+  EXPECT_EQ(PostFlow.SystemAccess, AccessLevel::Supervisor);
+  Type({u"alpha"});
+  RunDeferredPostChecks();  // nothing left to run
+  EXPECT_FALSE(script.empty());
+  script.clear();
 }
 
 TEST_F(PasswordTest, WithoutTheBoardPolicyThePostPasswordIsAskedFor) {

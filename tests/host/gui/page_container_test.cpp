@@ -79,6 +79,22 @@ TEST_F(PageTest, TransitionsSlideFromTheRememberedHomeAndFadesEndHidden) {
   EXPECT_EQ(page->fade, 0);
 }
 
+// An arriving page starts a page width to the right, accelerates (t cubed:
+// an eighth of the way at half time) and is at rest at 400 ms.
+TEST_F(PageTest, APageSlidesInAndIsAtRestAfter400Milliseconds) {
+  CPageContainer* page = MakePage(root);
+  page->GetLayer()->SetX(10);
+  page->StartTransition();
+  Run(200);
+  const int32_t halfway = page->GetLayer()->GetX();
+  EXPECT_GT(halfway, 10 + 400 - 400 / 4);
+  EXPECT_LT(halfway, 10 + 400);
+  EXPECT_EQ(PageIdleFlag, 0);
+  Run(200);
+  EXPECT_EQ(page->GetLayer()->GetX(), 10);
+  EXPECT_EQ(PageIdleFlag, 1);
+}
+
 TEST_F(PageTest, NestedPagesPassTheEndUpAndTopLevelPagesWrap) {
   CPageContainer* outer = MakePage(root);
   CPageContainer* inner = MakePage(outer->GetChildLayer());

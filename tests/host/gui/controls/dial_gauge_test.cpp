@@ -1,0 +1,75 @@
+#include "gui/widgets/controls/dial_gauge.h"
+
+#include <cstring>
+
+#include "gui/text/text_element.h"
+#include "tests/host/gui/controls/controls_fixture.h"
+
+namespace {
+
+class DialGaugeTest : public ControlsTest {
+ protected:
+  CDialGauge* MakeGauge(int32_t start, int32_t end) {
+    auto* gauge = Make<CDialGauge>(root, 100, 100, 200, 200);
+    StyleList style;
+    style.Add32(517, static_cast<uint32_t>(start)).Add32(518, static_cast<uint32_t>(end));
+    gauge->ApplyProperties(style.Head());
+    return gauge;
+  }
+  template <typename T>
+  static void SetNumber(CWidget* gauge, WidgetValueType type, T number) {
+    gauge->SetValueType(type);
+    PoolPtr<uint8_t> value = AllocateZeroed<uint8_t>(sizeof(T));
+    std::memcpy(value.Get(), &number, sizeof(T));
+    gauge->SetValue(std::move(value), sizeof(T));
+  }
+};
+
+TEST(DialGaugeScale, TicksSpanTheSweepAndNeverMoreThanATurn) {
+  EXPECT_EQ(GaugeTickCount(0, 270, 6), 46);
+  EXPECT_EQ(GaugeTickCount(0, 360, 6), 61);
+  EXPECT_EQ(GaugeTickCount(90, 90, 6), 1);
+  EXPECT_EQ(GaugeTickCount(-45, 225, 6), 46);
+  EXPECT_EQ(GaugeTickCount(0, 100000, 6), 61);
+  EXPECT_EQ(GaugeTickCount(0, -90, 6), 0) << "an end before the start draws nothing";
+  EXPECT_EQ(GaugeTickCount(0, 270, 0), 0);
+}
+
+TEST(DialGaugeScale, TheNeedleTurnsByTheShareOfNineHundred) {
+  EXPECT_EQ(GaugeRotation(0, 270, 450), 225);
+  EXPECT_EQ(GaugeRotation(0, 270, 0), 90);
+  EXPECT_EQ(GaugeRotation(0, 270, 1800), 630) << "past the end above 900";
+  EXPECT_EQ(GaugeRotation(-45, 225, 0), 45);
+}
+
+// A negative end angle was once read as about four billion degrees, and
+// the tick loop of the paint never ended.
+TEST_F(DialGaugeTest, ANegativeEndAngleIsMeantAndPaints) {
+  CDialGauge* gauge = MakeGauge(0, -90);
+  EXPECT_EQ(gauge->end_angle, -90.0F);
+  SetNumber<uint16_t>(gauge, WidgetValueType::kUnsigned16, 900);
+  EXPECT_EQ(gauge->Needle()->GetRotation(), 0);
+  Frame();
+  CDialGauge* sweeping = MakeGauge(-45, 225);
+  SetNumber<uint16_t>(sweeping, WidgetValueType::kUnsigned16, 450);
+  EXPECT_EQ(sweeping->Needle()->GetRotation(), 180);
+  Frame();
+  Snapshot("dial_gauge", 100, 100, 200, 200);
+}
+
+// The value is read at its own width: a byte is not joined to the bytes
+// behind it, and a 32-bit value is not cut to 16 bits.
+TEST_F(DialGaugeTest, TheValueIsReadByItsType) {
+  CDialGauge* gauge = MakeGauge(0, 270);
+  SetNumber<uint8_t>(gauge, WidgetValueType::kUnsigned8, 200);
+  EXPECT_EQ(gauge->Needle()->GetRotation(), 150);
+  EXPECT_EQ(gauge->Overlay()->GetRotation(), 150);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(gauge->ValueText()->Text())), u"200");
+  SetNumber<uint32_t>(gauge, WidgetValueType::kUnsigned32, 70000);
+  EXPECT_EQ(gauge->Needle()->GetRotation(), 21090);
+  SetNumber<int16_t>(gauge, WidgetValueType::kSigned16, -90);
+  EXPECT_EQ(gauge->Needle()->GetRotation(), 63);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(gauge->ValueText()->Text())), u"-90");
+}
+
+}  // namespace
