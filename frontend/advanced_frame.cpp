@@ -201,6 +201,7 @@ ItemNode* NewTab(const PageRecord& page) {
   node->widget_type = WidgetType::kItemButton;
   node->item_id = kTabItem;
   node->row_id = kTabRow;
+  node->interactive = 1;
   node->refresh = RefreshLevel::kFullUpdate;
   return node.Release();
 }

@@ -46,3 +46,18 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     expected = {(760, 300): GROUND, (10, 40): BAR}
     assert wait_for_pixels(machine, shot, expected) == expected
     assert "setup: session ended" not in machine.log()
+
+
+def test_f10_opens_the_change_review(make_machine, tmp_path):
+    """F10 on the frame opens the review; without a change it says so, and
+    Cancel goes back to the frame."""
+    machine = make_machine().start()
+    open_setup(machine)
+    shot = tmp_path / "frame.png"
+    expected = {(760, 300): GROUND, (10, 40): BAR}
+    assert wait_for_pixels(machine, shot, expected) == expected
+    machine.send_keys("f10")
+    machine.wait_for("setup: review: no changes", deadline_seconds=30)
+    machine.send_keys("tab", "ret")
+    assert wait_for_pixels(machine, shot, expected) == expected
+    assert "setup: session ended" not in machine.log()
