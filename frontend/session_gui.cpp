@@ -1,8 +1,8 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
 #include "frontend/advanced_frame.h"
-#include "frontend/change_review.h"
 #include "frontend/boot_menu.h"
+#include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
