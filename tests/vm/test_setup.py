@@ -45,6 +45,8 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     # The screen keeps its aspect: the design's rows are scaled to its height.
     expected = {(760, 300): GROUND, (10, 40): BAR}
     assert wait_for_pixels(machine, shot, expected) == expected
+    # The first form page is the main form set's form 10004.
+    machine.wait_for("setup: form page 0x2714", deadline_seconds=10)
     assert "setup: session ended" not in machine.log()
 
 
