@@ -22,3 +22,7 @@ set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the updat
 # The password with which the update tool locks the console's input while it
 # writes the flash, on boards whose console control protocol asks for one.
 set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks the console input during a flash")
+# Setup opens on a gallery of the widget library's controls and containers
+# in their states instead of its first page, to look at them on the emulated
+# board. Never on in a product.
+option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)

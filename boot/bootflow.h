@@ -3,9 +3,12 @@
 // What the hook table registers from here is declared below.
 #pragma once
 
+#include <span>
+
 #include "boot/launch.h"
 #include "engine/hooks.h"
 #include "platform/uefi/hii.h"
+#include "textui/boot_upcalls.h"
 
 // The boot-flow code of this POST ("BootFlow"); kBootFlowHandoff hands every
 // launch to the platform.
@@ -35,6 +38,10 @@ UINT8 CheckUserPasswordAtPost();
 
 // Post-state and setup services.
 void ApplySetupStartFixups();
+// The start pages of the text-mode tab bar for a boot flow, out of a table
+// of groups: the group of `flowCode`, else that of flow 0; empty when
+// neither is there.
+std::span<const StartPageRow> FlowStartPages(std::span<const StartPageRow> table, UINT32 flowCode);
 void InstallPostStateProtocol();
 void InstallSetupServicesProtocol();
 

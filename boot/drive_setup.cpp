@@ -12,6 +12,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "platform/owned.h"
+#include "textui/boot_upcalls.h"
 
 namespace {
 
@@ -83,6 +84,13 @@ EFI_STATUS CheckHddPasswordControl(UINT16 varStoreOffset, const CHAR16* text, bo
   HddSecurityDeviceRecord* drive = GetHddSecurityDevice(DriveSecurity.CurrentIndex);
   if (drive == nullptr) return EFI_NOT_FOUND;
   return EFI_ERROR(UnlockHddPassword(text, *drive, user)) ? EFI_UNSUPPORTED : EFI_SUCCESS;
+}
+
+// The drive checks a password only when it is committed; the text-mode
+// browser asks whether the page lets the password change at all.
+EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord& control) {
+  if (control.VariableIndex != kDriveSecurityVariableIndex || control.Opcode == 0) return EFI_UNSUPPORTED;
+  return CheckHddPasswordControl(GetQuestionVarOffset(reinterpret_cast<const UINT8*>(control.Opcode)), nullptr, false);
 }
 
 void FillHddSecurityState(IdeSecDevRecord& record, UINT16 index) {

@@ -10,10 +10,12 @@
 #include "engine/boot_upcalls.h"
 #include "engine/device_paths.h"
 #include "engine/engine.h"
+#include "engine/ifr_access.h"
 #include "engine/save_upcalls.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
+#include "textui/boot_upcalls.h"
 
 constinit LegacyGroupSelection CurrentLegacyGroup = {};
 
@@ -150,6 +152,35 @@ EFI_STATUS SetLegacyDevOrderEntry(const void* value, UINTN* offset, UINTN* size,
   *offset = 0;
   *size = cached.size();
   *buffer = copy.Release();
+  return EFI_SUCCESS;
+}
+
+// The order questions of the BBS priority page step through the current
+// group: up takes the previous entry, down the next enabled one; a question
+// at an end, or on a disabled slot, keeps its own.
+EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord& control, bool up, UINT16* value) {
+  if (value == nullptr || control.Opcode == 0) return EFI_INVALID_PARAMETER;
+  const BootOptionRecord* option = CurrentGroupOption();
+  const std::span<UINT8> cached = CachedValue();
+  const std::optional<LegacyGroupView> group = option ? OptionGroup(cached, *option) : std::nullopt;
+  if (!group) return EFI_NOT_FOUND;
+  const UINTN entries = std::min<UINTN>(option->LegacyDeviceCount, group->EntryCount());
+  const UINTN offset = GetQuestionVarOffset(reinterpret_cast<const UINT8*>(control.Opcode));
+  const UINTN first = group->EntryOffset(0);
+  if (offset < first || (offset - first) % sizeof(UINT16) != 0 || (offset - first) / sizeof(UINT16) >= entries) {
+    return EFI_INVALID_PARAMETER;
+  }
+  const UINTN k = (offset - first) / sizeof(UINT16);
+  const UINT16 marker = BootOptions.BootDisabledMarker;
+  const UINT16 own = LegacyGroupEntry(cached, *group, k);
+  if (own == marker) {
+    *value = marker;
+  } else if (up) {
+    *value = k == 0 ? own : LegacyGroupEntry(cached, *group, k - 1);
+  } else {
+    const UINT16 next = k + 1 < entries ? LegacyGroupEntry(cached, *group, k + 1) : marker;
+    *value = next == marker ? own : next;
+  }
   return EFI_SUCCESS;
 }
 

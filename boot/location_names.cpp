@@ -1,10 +1,14 @@
 // The location text of a device: what kind of bus node the device hangs
 // off, with its number on that bus.
+#include <iterator>
+
 #include "boot/load_option.h"
 #include "boot/option_names.h"
 #include "engine/device_paths.h"
+#include "engine/engine.h"
 #include "engine/format.h"
 #include "engine/memory.h"
+#include "engine/strings.h"
 #include "platform/owned.h"
 
 namespace {
@@ -49,66 +53,97 @@ bool IsSataDrive(UINT16 bbsIndex, ByteSpan hddInfo) {
   return word && *word != 0xFFFF && (*word & kSataCapabilityBits) != 0;
 }
 
-const CHAR16* const kIdePositions[] = {u"Primary Master", u"Primary Slave", u"Secondary Master", u"Secondary Slave"};
+// A location text: its string in the driver's package, and the English
+// text for a package without it.
+struct LocationText {
+  EFI_STRING_ID Id;
+  const CHAR16* Fallback;
+};
+constexpr LocationText kIdePositions[] = {{0x0340, u"Primary Master"},
+                                          {0x0341, u"Primary Slave"},
+                                          {0x0342, u"Secondary Master"},
+                                          {0x0343, u"Secondary Slave"}};
+constexpr LocationText kSataText = {0x0344, u"SATA %d"};
+constexpr LocationText kScsiText = {0x0345, u"SCSI %d LUN %d"};
+constexpr LocationText kFibreChannelText = {0x0346, u"Fibre Channel %ld LUN %ld"};
+constexpr LocationText kIeee1394Text = {0x0347, u"1394 Device"};
+constexpr LocationText kUsbText = {0x0348, u"USB %d"};
+constexpr LocationText kI2oText = {0x0349, u"I20 (Tid: %x)"};
+constexpr LocationText kInfiniBandText = {0x034A, u"InfiniBand Device %ld"};
+constexpr LocationText kVendorText = {0x034B, u"Vendor Specific Device"};
+constexpr LocationText kMacText = {0x034C, u"Mac: %s"};
+constexpr LocationText kIpv4Text = {0x034D, u"Network IPv4 Device %d"};
+constexpr LocationText kIpv6Text = {0x034E, u"Network IPv6 Device %d"};
+constexpr LocationText kUartText = {0x034F, u"UART Device (Baud Rate: %ld)"};
+constexpr LocationText kUsbPhysicalText = {0x0350, u"USB %xh - Physical Device"};
+constexpr LocationText kUsbMassStorageText = {0x0351, u"USB %xh - Mass Storage Device"};
+constexpr LocationText kUsbClassText = {0x0352, u"USB %xh - Class Device"};
+constexpr LocationText kLogicalUnitText = {0x0353, u"USB Logical Device %d"};
+constexpr LocationText kUsbSataText = {0x0354, u"USB SATA Device %d"};
+constexpr LocationText kUsbIscsiText = {0x0355, u"USB iSCSI Device %ld"};
+
+// Formats the text of the current language into the location buffer.
+template <typename... Args>
+bool Put(CHAR16* out, const LocationText& text, Args... args) {
+  PoolPtr<CHAR16> format(GetHiiString(kEngineHiiHandleAlias, text.Id, nullptr));
+  return FormatString(out, kLocationChars, format ? format.Get() : text.Fallback, args...) != kFormatFailed;
+}
 
 bool FormatAtapi(CHAR16* out, ByteSpan node, UINT16 bbsIndex, ByteSpan hddInfo) {
   const UINTN position = (Field<UINT8>(node, 4) != 0 ? 2 : 0) + (Field<UINT8>(node, 5) != 0 ? 1 : 0);
-  if (IsSataDrive(bbsIndex, hddInfo)) return FormatString(out, kLocationChars, u"SATA %d", position) != kFormatFailed;
-  return FormatString(out, kLocationChars, u"%s", kIdePositions[position]) != kFormatFailed;
+  if (IsSataDrive(bbsIndex, hddInfo)) return Put(out, kSataText, position);
+  return Put(out, kIdePositions[position]);
 }
 
 bool FormatMac(CHAR16* out, ByteSpan node) {
-  CHAR16* at = out + FormatString(out, kLocationChars, u"Mac: ");
+  CHAR16 digits[2 * kMacShownBytes + 1] = {};
   for (UINTN i = 0; i < kMacShownBytes; ++i) {
-    at += FormatString(at, kLocationChars - static_cast<UINTN>(at - out), u"%02x", Field<UINT8>(node, 4 + i));
+    FormatString(digits + 2 * i, std::size(digits) - 2 * i, u"%02x", Field<UINT8>(node, 4 + i));
   }
-  return true;
+  return Put(out, kMacText, static_cast<const CHAR16*>(digits));
 }
 
-const CHAR16* UsbClassFormat(UINT8 deviceClass) {
-  if (deviceClass == kUsbClassPhysical) return u"USB %xh - Physical Device";
-  if (deviceClass == kUsbClassMassStorage) return u"USB %xh - Mass Storage Device";
-  return u"USB %xh - Class Device";
+const LocationText& UsbClassText(UINT8 deviceClass) {
+  if (deviceClass == kUsbClassPhysical) return kUsbPhysicalText;
+  if (deviceClass == kUsbClassMassStorage) return kUsbMassStorageText;
+  return kUsbClassText;
 }
 
 // False when the node gives no text.
 bool FormatNode(CHAR16* out, ByteSpan node, UINT16 bbsIndex, ByteSpan hddInfo) {
-  auto put = [out](const CHAR16* format, auto... args) {
-    return FormatString(out, kLocationChars, format, args...) != kFormatFailed;
-  };
   switch (node[1]) {
     case Atapi:
       return FormatAtapi(out, node, bbsIndex, hddInfo);
     case Scsi:
-      return put(u"SCSI %d LUN %d", Field<UINT16>(node, 4), Field<UINT16>(node, 6));
+      return Put(out, kScsiText, Field<UINT16>(node, 4), Field<UINT16>(node, 6));
     case FibreChannel:
-      return put(u"Fibre Channel %ld LUN %ld", Field<UINT64>(node, 8), Field<UINT64>(node, 16));
+      return Put(out, kFibreChannelText, Field<UINT64>(node, 8), Field<UINT64>(node, 16));
     case Ieee1394:
-      return put(u"1394 Device");
+      return Put(out, kIeee1394Text);
     case Usb:
-      return put(u"USB %d", Field<UINT8>(node, 4));
+      return Put(out, kUsbText, Field<UINT8>(node, 4));
     case I2o:
-      return put(u"I20 (Tid: %x)", Field<UINT32>(node, 4));
+      return Put(out, kI2oText, Field<UINT32>(node, 4));
     case InfiniBand:
-      return put(u"InfiniBand Device %ld", Field<UINT64>(node, 40));
+      return Put(out, kInfiniBandText, Field<UINT64>(node, 40));
     case Vendor:
-      return put(u"Vendor Specific Device");
+      return Put(out, kVendorText);
     case Mac:
       return FormatMac(out, node);
     case Ipv4:
-      return put(u"Network IPv4 Device %d", Field<UINT16>(node, 12));
+      return Put(out, kIpv4Text, Field<UINT16>(node, 12));
     case Ipv6:
-      return put(u"Network IPv6 Device %d", Field<UINT16>(node, 36));
+      return Put(out, kIpv6Text, Field<UINT16>(node, 36));
     case Uart:
-      return put(u"UART Device (Baud Rate: %ld)", Field<UINT64>(node, 8));
+      return Put(out, kUartText, Field<UINT64>(node, 8));
     case UsbClass:
-      return put(UsbClassFormat(Field<UINT8>(node, 8)), Field<UINT8>(node, 8));
+      return Put(out, UsbClassText(Field<UINT8>(node, 8)), Field<UINT8>(node, 8));
     case LogicalUnit:
-      return put(u"USB Logical Device %d", Field<UINT8>(node, 4));
+      return Put(out, kLogicalUnitText, Field<UINT8>(node, 4));
     case Sata:
-      return put(u"USB SATA Device %d", Field<UINT16>(node, 4));
+      return Put(out, kUsbSataText, Field<UINT16>(node, 4));
     case Iscsi:
-      return put(u"USB iSCSI Device %ld", Field<UINT64>(node, 8));
+      return Put(out, kUsbIscsiText, Field<UINT64>(node, 8));
     default:
       return false;
   }

@@ -9,9 +9,12 @@
 #include "boot/hot_keys.h"
 #include "boot/post_state.h"
 #include "engine/engine.h"
+#include "engine/setup_actions.h"
 #include "engine/strings.h"
 #include "engine/upcalls.h"
 #include "platform/board/post_manager.h"
+#include "textui/action_object.h"
+#include "textui/post_dialogs.h"
 #include "textui/screen.h"
 
 namespace {
@@ -139,10 +142,36 @@ constexpr KeyActionRow kKeyActionTable[] = {
 };
 static_assert(std::size(kKeyActionTable) == 18);
 
+// The pointer's gestures by the kind that the click record carries.
+struct ClickActionRow {
+  UINT32 kind;
+  ControlActionCode action;
+};
+constexpr ClickActionRow kClickActionTable[] = {
+    {1, ControlActionCode::Abort},       {2, ControlActionCode::PointerDismiss}, {4, ControlActionCode::Select},
+    {6, ControlActionCode::PointerDrag}, {9, ControlActionCode::PointerRelease},
+};
+
 bool IsLetter(CHAR16 c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDigit(CHAR16 c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
+
+UINT32 MapClickToAction(const ClickRecord* click) {
+  if (click == nullptr) return static_cast<UINT32>(ControlActionCode::None);
+  for (const ClickActionRow& row : kClickActionTable) {
+    if (row.kind == click->Kind) return static_cast<UINT32>(row.action);
+  }
+  return static_cast<UINT32>(ControlActionCode::None);
+}
+
+void LoadDefaultsForward(void* defaultsCache, void* promptRecord) {
+  if (promptRecord != nullptr && ShowModalMessageBox(*static_cast<const MessageBoxPrompt*>(promptRecord),
+                                                     static_cast<UINT8>(MessageBoxButtons::YesNo)) != 0) {
+    return;
+  }
+  IgnoreStatus(LoadDefaultsAction(static_cast<const VariableCacheEntry*>(defaultsCache)));
+}
 
 UINT32 MapKeyToAction(KeyEventRecord* key) {
   const EFI_KEY_DATA& data = key->KeyData;

@@ -1,10 +1,13 @@
 // The fixups of the page table when the graphical session starts: pages of
 // the board's own form sets that must open as top-level pages, and pages
-// that must always be shown in full.
+// that must always be shown in full; and the start pages of the boot flow.
+#include <algorithm>
 #include <span>
 
 #include "boot/bootflow.h"
+#include "boot/post_state.h"
 #include "engine/forms_sources.h"
+#include "textui/boot_upcalls.h"
 
 namespace {
 
@@ -32,6 +35,16 @@ constexpr PageMatch kAlwaysShownPages[] = {
 constexpr UINT32 kPageShownFlag = 0x01;
 constexpr UINT32 kPageHiddenFlag = 0x20;
 
+// The start pages per boot flow: a group opens with a row of this GUID whose
+// form id is the flow code. This board gives none.
+constexpr EFI_GUID kStartPageGroupGuid = {0x9204ECBE, 0xA665, 0x49D3, {0x86, 0xDE, 0x08, 0x12, 0x99, 0xE2, 0x23, 0xEF}};
+constexpr std::span<const StartPageRow> kBoardFlowStartPages{};
+
+// The start-page list of this boot, chosen once.
+constinit std::span<const StartPageRow> StartPages{};
+
+bool IsGroupRow(const StartPageRow& row) { return row.FormSet == kStartPageGroupGuid; }
+
 bool Matches(const PageMatch& match, const PageRecord& page) {
   if (page.FormId != match.FormId || (match.HiiHandle != 0 && page.HiiHandle != match.HiiHandle)) return false;
   EFI_GUID formSet{};
@@ -51,11 +64,25 @@ void FixMatchingPages(std::span<const PageMatch> matches, Fix fix) {
 
 }  // namespace
 
-// The start pages per boot flow that a text-mode tab bar would read are not
-// built: no table of them exists in this firmware and no text-mode browser
-// is ever current.
+std::span<const StartPageRow> FlowStartPages(std::span<const StartPageRow> table, UINT32 flowCode) {
+  const auto groupOf = [table](UINT32 code) -> std::span<const StartPageRow> {
+    const auto opens = [code](const StartPageRow& row) { return IsGroupRow(row) && row.FormId == code; };
+    const auto start = std::ranges::find_if(table, opens);
+    if (start == table.end()) return {};
+    const auto end = std::find_if(start + 1, table.end(), IsGroupRow);
+    return {start + 1, end};
+  };
+  const std::span<const StartPageRow> own = groupOf(flowCode);
+  return own.empty() && flowCode != 0 ? groupOf(0) : own;
+}
+
+std::span<const StartPageRow> StartPageList() { return StartPages; }
+
 void ApplySetupStartFixups() {
   FixMatchingPages(kTopLevelPages, [](PageRecord& page) { page.ParentPageIndex = 0; });
   FixMatchingPages(kAlwaysShownPages,
                    [](PageRecord& page) { page.Flags = (page.Flags | kPageShownFlag) & ~kPageHiddenFlag; });
+  if (!kBoardFlowStartPages.empty() && StartPages.empty()) {
+    StartPages = FlowStartPages(kBoardFlowStartPages, ReadBootFlowVariable());
+  }
 }

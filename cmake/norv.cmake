@@ -3,6 +3,11 @@
 
 set(NORV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${NORV_GENERATED_DIR})
+if(NORV_WIDGET_GALLERY)
+  set(NORV_WIDGET_GALLERY_ENABLED true)
+else()
+  set(NORV_WIDGET_GALLERY_ENABLED false)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${NORV_GENERATED_DIR}/build_settings.h @ONLY)
 # norv_version_header(DIR VERSION) writes DIR/firmware_version_text.h.
 function(norv_version_header dir version)

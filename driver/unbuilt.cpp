@@ -29,9 +29,6 @@
 #include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/combo_box.h"
-#include "gui/widgets/edit_box.h"
-#include "gui/widgets/list_box.h"
 #include "gui/widgets/slide_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/browser/upcalls.h"
@@ -43,14 +40,6 @@ void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
 // Forms engine (engine/).
 bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
 bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
-EFI_STATUS DiscardAndExitAction() { return EFI_UNSUPPORTED; }      // replaced by the setup actions
-
-// POST flow (boot/).
-void LoadDefaultsForward(void*, void*) {}                                                 // replaced by the hot keys
-UINT32 MapClickToAction(const ClickRecord*) { return 0; }                                 // replaced by the hot keys
-EFI_STATUS CheckHddPasswordWithoutText(const ControlRecord&) { return EFI_UNSUPPORTED; }  // drive security
-EFI_STATUS GetLegacyOrderNeighbour(const ControlRecord&, bool, UINT16*) { return EFI_UNSUPPORTED; }  // legacy order
-std::span<const StartPageRow> StartPageList() { return {}; }  // replaced by the post-state services
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}                                        // replaced by the front end's page requests
@@ -59,15 +48,11 @@ std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced b
 EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
   return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
 }
-UINT8 GetEditKeyFlags() { return 0; }                                       // replaced by the text-entry widget
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.
-CWidget* NewListBox(CLayer*) { return nullptr; }         // replaced by the list box
-CWidget* NewEditBox(CLayer*) { return nullptr; }         // replaced by the edit box
-CWidget* NewComboBox(CLayer*) { return nullptr; }        // replaced by the combo box
 CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
 
 // Graphical front end (frontend/), beyond the page requests.

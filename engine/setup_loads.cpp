@@ -12,11 +12,18 @@
 #include "engine/named_events.h"
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
+#include "engine/upcalls.h"
 
 constinit SetupActionFlags SetupActions = {};
 constinit BootOverrideChoice BootOverride = {};
 
 namespace {
+
+// The confirmation of a discard, and the status whose low byte tells the
+// text-mode browser that the user confirmed it.
+constexpr EFI_STRING_ID kExitWithoutSavingTitle = 0x30;  // "Exit Without Saving"
+constexpr EFI_STRING_ID kExitWithoutSavingText = 0x31;   // "Quit without saving?"
+constexpr auto kDiscardConfirmed = static_cast<EFI_STATUS>(1);
 
 constexpr UINT32 kBootOverrideIndex = 15;
 constexpr UINT16 kNoVarOffset = 0xFFFF;
@@ -117,6 +124,14 @@ EFI_STATUS LoadPreviousValuesAction() {
   InvokeAllFormOpenCallbacks(EFI_BROWSER_ACTION_RETRIEVE);
   SignalNamedEvent(kPreviousValuesLoadedEventGuid);
   return EFI_SUCCESS;
+}
+
+EFI_STATUS DiscardAndExitAction() {
+  if (!ConfirmEnginePrompt(kExitWithoutSavingTitle, kExitWithoutSavingText)) return EFI_SUCCESS;
+  if (SetupActions.SavedThisSessionFlag == 0) Changes.ResetNeededFlag = 0;
+  IgnoreStatus(LoadPreviousValuesAction());
+  SetupActions.SavedThisSessionFlag = 0;
+  return kDiscardConfirmed;
 }
 
 EFI_STATUS LoadDefaultsAction(const VariableCacheEntry* defaults) {

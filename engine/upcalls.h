@@ -25,5 +25,9 @@ void CreateProgressBarRecord();
 // POST handshakes keep it alive and only ask it to stop).
 void EndTextModeApplication();
 
+// A Yes/No confirmation box of two of the engine's own strings; true when
+// the user confirmed.
+bool ConfirmEnginePrompt(EFI_STRING_ID title, EFI_STRING_ID text);
+
 // Marks the displayed boot logo as no longer shown in the BGRT table.
 void InvalidateBgrt();

@@ -1,14 +1,14 @@
 // The board's variables as the setup edits them: the live cache buffers of
-// the engine's variable stores, found by name through the setup services,
-// and the two GUIDs the board keeps them under.
+// the engine's variable stores, found by name through the setup services.
+// The fan and tuning settings lie under the "Setup" GUID, the overclocking
+// settings under their own.
 #pragma once
 
 #include <span>
 
+#include "boot/board_variables.h"
 #include "platform/uefi/base.h"
 
-inline constexpr EFI_GUID kBoardSetupGuid = {
-    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr EFI_GUID kOverclockSettingsGuid = {
     0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
 

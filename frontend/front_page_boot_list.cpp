@@ -124,9 +124,10 @@ ItemNode* NewEntry(uint16_t option) {
   return node.Release();
 }
 
+// The entries go; the container keeps its widget for the next fill.
 void FreeEntries(ItemNode* container) {
-  DetachItemWidgets(container);
   while (ItemNode* entry = container->first_child) {
+    DetachItemWidgets(entry);
     RemoveChildItem(container, entry);
     if (HasDescriptor(*entry)) FreePoolBlock(entry->descriptor->data);
     FreeItemTree(entry);
@@ -229,6 +230,12 @@ void WritePendingBootOrder() {
   FreePendingBootOrder();
   IgnoreStatus(FillBootOrderItems());
   ApplyStyleRecursive(BootListPage.root, kStyles);
+  // On screen already, the page needs widgets for the new entries.
+  ItemNode* container = FindItemById(BootListPage.root, kOrderItem);
+  if (container != nullptr && container->widget != nullptr) {
+    AttachItemWidgets(container);
+    ApplyItemPass(container, ItemPass::kBind);
+  }
 }
 
 void FreePendingBootOrder() {

@@ -95,8 +95,8 @@ EFI_STATUS OpenFirstPages() {
 }
 
 void TearDownDesktop() {
-  ReleaseChangeReviewPage();
   ReleaseFlashTool();
+  ReleaseChangeReviewPage();
   ReleaseAdvancedFrame();
   ReleaseConfirmBoxPage();
   ReleaseFrontPages();

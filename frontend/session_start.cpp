@@ -4,6 +4,7 @@
 
 #include "boot/post_services.h"
 #include "boot/post_state.h"
+#include "build_settings.h"
 #include "engine/control_callbacks.h"
 #include "engine/forms_rebuild.h"
 #include "engine/forms_session.h"
@@ -13,6 +14,7 @@
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/system_info.h"
+#include "frontend/widget_gallery.h"
 #include "platform/owned.h"
 
 constinit EntrySnapshot SetupEntryValues;
@@ -101,6 +103,7 @@ void ReleaseEntrySnapshot() {
 EFI_STATUS StartGraphicalSession() {
   ReadBoardItemControl();
   ShowPage(GraphicalSession.blank_page, nullptr);
+  if constexpr (kWidgetGallery) return ShowWidgetGallery();
   if (GraphicalSession.initialised == 0) {
     const EFI_STATUS status = PrepareEngineData();
     if (EFI_ERROR(status)) return status;

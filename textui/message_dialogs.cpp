@@ -15,6 +15,9 @@
 
 namespace {
 
+// A Yes/No box answers 0 for Yes.
+constexpr UINT8 kConfirmedChoice = 0;
+
 constinit MessageBoxPrompt MessageBoxTexts = {
     .Reserved0 = 0, .Title = 0, .Reserved4 = 0, .TextHandle = kEngineStringsHandle, .Text = 0};
 constinit MessageBoxPrompt KeyedBoxTexts = {
@@ -126,6 +129,12 @@ UINT8 ShowModalMessageBox(const MessageBoxPrompt& prompt, UINT8 type) {
   UINT8 choice = kNoChoice;
   IgnoreStatus(RunModalMessageBox(prompt, type, choice));
   return choice;
+}
+
+bool ConfirmEnginePrompt(EFI_STRING_ID title, EFI_STRING_ID text) {
+  const MessageBoxPrompt prompt = {
+      .Reserved0 = 0, .Title = title, .Reserved4 = 0, .TextHandle = kEngineStringsHandle, .Text = text};
+  return ShowModalMessageBox(prompt, static_cast<UINT8>(MessageBoxButtons::YesNo)) == kConfirmedChoice;
 }
 
 EFI_STATUS ShowTextMessageBox(const CHAR16* title, const CHAR16* text, UINT8 type, UINT8* choice) {

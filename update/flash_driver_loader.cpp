@@ -1,5 +1,6 @@
 // Starting the flash driver of a firmware file.
 #include "platform/board/image_verifier.h"
+#include "platform/debug_port.h"
 #include "update/firmware_image.h"
 #include "update/flashupdate.h"
 
@@ -42,7 +43,10 @@ EFI_STATUS LoadFlashDriverFromImage(const void* data, UINTN size) {
   ImageWalk walk;
   auto pe32 = walk.FindSection(ImageInFile(file), kFlashDriverFileGuid, EFI_SECTION_PE32);
   if (!pe32) return pe32.error();
-  if (!Authentic(file)) return EFI_SECURITY_VIOLATION;
+  if (!Authentic(file)) {
+    DebugPortLine("update: the file's signature is refused");
+    return EFI_SECURITY_VIOLATION;
+  }
   const ByteSpan body = SectionBody(*pe32).value();
   RemoveEarlierDrivers();
   EFI_HANDLE image = nullptr;

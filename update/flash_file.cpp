@@ -5,6 +5,7 @@
 #include "engine/memory.h"
 #include "engine/strings.h"
 #include "frontend/page_display.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "update/flash_strings.h"
 #include "update/flash_tool.h"
@@ -81,6 +82,7 @@ bool ConfirmImage(const FLASH_DRIVER_INFO& info) {
 }
 
 EFI_STATUS UpdateFromFile(const CHAR16* path) {
+  DebugPortLine("update: file chosen");
   if (Ask(FlashString::kToolBoxTitle, FlashString::kReadThisFile, kMessageBoxYesNo) != kMessageBoxConfirmed) {
     return EFI_SUCCESS;
   }

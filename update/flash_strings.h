@@ -32,8 +32,9 @@ inline constexpr uint32_t kHelpText = 0xAB820;
 inline constexpr uint32_t kStatusLine = 0xAB821;
 inline constexpr uint32_t kProgressBar = 0xAB822;
 inline constexpr uint32_t kExit = 0xAB824;
-// Every row of the two lists shares this item's look.
-inline constexpr uint32_t kListRow = 0xAB840;
+// The rows of the two lists.
+inline constexpr uint32_t kDriveRow = 0xAB840;
+inline constexpr uint32_t kFileRow = 0xAB841;
 }  // namespace FlashItem
 
 namespace FlashString {

@@ -99,6 +99,7 @@ void ReleaseFlashTool() {
 }
 
 void LeaveFlashTool() {
+  DebugPortLine("update: leaving asked");
   UINT8 answer = kMessageBoxRefused;
   IgnoreStatus(FlashToolAsk.ids(FlashString::kToolBoxTitle, FlashString::kLeaveTool, kMessageBoxYesNo, &answer));
   if (answer != kMessageBoxConfirmed) {

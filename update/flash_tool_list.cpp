@@ -16,7 +16,7 @@ namespace {
 constexpr UINTN kLineChars = 400;
 constexpr uint32_t kText = static_cast<uint32_t>(WidgetValueType::kString);
 
-ItemNode* NewListRow(const CHAR16* text, UINTN index, ItemHandler handler) {
+ItemNode* NewListRow(const CHAR16* text, UINTN index, uint32_t item, ItemHandler handler) {
   auto node = AllocateZeroed<ItemNode>();
   auto descriptor = AllocateZeroed<ItemDescriptor>();
   auto data = AllocateZeroed<StaticItemData>();
@@ -30,7 +30,7 @@ ItemNode* NewListRow(const CHAR16* text, UINTN index, ItemHandler handler) {
   node->descriptor = descriptor.Release();
   node->value_type = kText;
   node->widget_type = WidgetType::kItemButton;
-  node->item_id = FlashItem::kListRow;
+  node->item_id = item;
   node->refresh = RefreshLevel::kFullUpdate;
   node->interactive = 1;
   return node.Release();
@@ -52,6 +52,7 @@ void FormatStamp(const EFI_TIME& time, CHAR16* out, UINTN chars) {
 }  // namespace
 
 void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* const> texts, ItemHandler handler) {
+  const uint32_t row_item = list_item == FlashItem::kDriveList ? FlashItem::kDriveRow : FlashItem::kFileRow;
   ClearFlashList(rows);
   ItemNode* list = FlashToolItem(list_item);
   if (list == nullptr) {
@@ -65,7 +66,7 @@ void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* co
   }
   rows.entries = entries.Release();
   for (CHAR16* text : texts) {
-    ItemNode* node = text != nullptr ? NewListRow(text, rows.count, handler) : nullptr;
+    ItemNode* node = text != nullptr ? NewListRow(text, rows.count, row_item, handler) : nullptr;
     if (node == nullptr) {
       FreePoolBlock(text);
       continue;

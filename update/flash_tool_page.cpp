@@ -8,6 +8,7 @@
 #include "frontend/style_table.h"
 #include "gui/application.h"
 #include "gui/layer.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "update/flash_strings.h"
 #include "update/flash_tool.h"
@@ -137,16 +138,20 @@ constexpr StyleTableRow kStyles[] = {
     NORV_TEXT(kHelpText, 48, 640, 928, 14),
     NORV_TEXT(kStatusLine, 32, 608, 960, 14),
     NORV_PLACE(kProgressBar, 32, 640, 960, 24),
-    StyleRow(kProgressBar, Id::kBackgroundColor, kAccent),
+    StyleRow(kProgressBar, Id::kBackgroundColor, kPanel),
     EndOfRun(kProgressBar),
     NORV_PLACE(kExit, 864, 712, 128, 36),
     StyleRow(kExit, Id::kTextAlign, 1),
     NORV_BUTTON_LOOK(kExit),
     EndOfRun(kExit),
-    NORV_PLACE(kListRow, 0, 0, 0, 28),
-    StyleRow(kListRow, Id::kMarginX, 8),
-    NORV_BUTTON_LOOK(kListRow),
-    EndOfRun(kListRow),
+    NORV_PLACE(kDriveRow, 0, 0, 224, 28),
+    StyleRow(kDriveRow, Id::kMarginX, 8),
+    NORV_BUTTON_LOOK(kDriveRow),
+    EndOfRun(kDriveRow),
+    NORV_PLACE(kFileRow, 0, 0, 688, 28),
+    StyleRow(kFileRow, Id::kMarginX, 8),
+    NORV_BUTTON_LOOK(kFileRow),
+    EndOfRun(kFileRow),
     kEndOfStyleTable,
 };
 #undef NORV_PLACE
@@ -242,6 +247,9 @@ void ShowRunningFirmwareInfo() {
   FLASH_DRIVER_PROTOCOL* driver = LocateFlashDriver();
   if (driver == nullptr || driver->Info == nullptr) return;
   const FLASH_DRIVER_INFO& info = *driver->Info;
+  DebugPortWrite("update: running ");
+  DebugPortWrite(info.VersionMajor);
+  DebugPortLine(info.VersionMinor);
   SetHiiStringPrintf(EngineHiiHandle, kRunningModelLine, u"%s %a", HiiStringOrEmpty(kModelPrefix).Get(), info.Model);
   SetHiiStringPrintf(EngineHiiHandle, kRunningVersionLine, u"%s %a%a", HiiStringOrEmpty(kVersionPrefix).Get(),
                      info.VersionMajor, info.VersionMinor);

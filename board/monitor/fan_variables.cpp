@@ -44,19 +44,36 @@ constexpr std::array<UINT32, 2> kCalibrationFor = {2, 1};
 constexpr std::array<UINT8, 7> kDetectedFans = {0, 0, 1, 0, 0, 0, 0};
 constexpr std::array<UINT8, 16> kOverclockSettings = {};
 
+// The stored size of a variable, 0 when there is none.
+UINTN StoredSize(const CHAR16* name, const EFI_GUID& guid) {
+  UINTN size = 0;
+  const EFI_STATUS status =
+      RuntimeServices().GetVariable(const_cast<CHAR16*>(name), const_cast<EFI_GUID*>(&guid), nullptr, &size, nullptr);
+  return status == EFI_BUFFER_TOO_SMALL ? size : 0;
+}
+
+// Board data: written when the store holds anything else, so that the
+// flash is not rewritten at every boot.
 template <typename T, UINTN N>
 EFI_STATUS Write(const CHAR16* name, const EFI_GUID& guid, const std::array<T, N>& value) {
+  std::array<T, N> stored{};
+  UINTN size = sizeof(stored);
+  if (StoredSize(name, guid) == sizeof(value) &&
+      !EFI_ERROR(RuntimeServices().GetVariable(const_cast<CHAR16*>(name), const_cast<EFI_GUID*>(&guid), nullptr, &size,
+                                               stored.data())) &&
+      stored == value) {
+    return EFI_SUCCESS;
+  }
   return RuntimeServices().SetVariable(const_cast<CHAR16*>(name), const_cast<EFI_GUID*>(&guid), kStoredAttributes,
                                        sizeof(value), const_cast<T*>(value.data()));
 }
 
+// The user's settings: their defaults only when none of the right size are stored.
 template <typename T, UINTN N>
 EFI_STATUS WriteUnlessStored(const CHAR16* name, const EFI_GUID& guid, const std::array<T, N>& value) {
-  UINTN size = 0;
-  const EFI_STATUS stored =
-      RuntimeServices().GetVariable(const_cast<CHAR16*>(name), const_cast<EFI_GUID*>(&guid), nullptr, &size, nullptr);
-  if (stored == EFI_BUFFER_TOO_SMALL && size == sizeof(value)) return EFI_SUCCESS;
-  return Write(name, guid, value);
+  if (StoredSize(name, guid) == sizeof(value)) return EFI_SUCCESS;
+  return RuntimeServices().SetVariable(const_cast<CHAR16*>(name), const_cast<EFI_GUID*>(&guid), kStoredAttributes,
+                                       sizeof(value), const_cast<T*>(value.data()));
 }
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }

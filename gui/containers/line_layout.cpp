@@ -53,13 +53,16 @@ void CLineLayout::OnDragX() { OnDrag(ReorderAxis::kX); }
 void CLineLayout::OnDragY() { OnDrag(ReorderAxis::kY); }
 
 // Across the line the child is held on its slot; along it the start offset
-// bounds it at both ends, in the row layer's own coordinates, which the
-// scrolling moves as a whole.
+// bounds it at both ends of the line, in the row layer's own coordinates,
+// which the scrolling moves as a whole. The line's measured extent is its
+// length: the row layer takes it only later, from the update pass.
 void CLineLayout::OnDrag(ReorderAxis axis) {
   const CLayer* dragged = Dragged();
   if (dragged == nullptr) return;
   if (axis != AxisOf(orientation)) return Pin(axis);
-  const int32_t high = SizeOn(Served(), axis) - start_offset - SizeOn(dragged, axis);
+  const int32_t extent = axis == ReorderAxis::kY ? height_extent : width_extent;
+  const int32_t length = extent > 0 ? extent : SizeOn(Served(), axis);
+  const int32_t high = length - start_offset - SizeOn(dragged, axis);
   if (Clamp(axis, start_offset, high)) return;
   TrySwap(axis);
 }

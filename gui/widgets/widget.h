@@ -25,6 +25,7 @@ inline ItemDescriptor* NoDescriptor() { return reinterpret_cast<ItemDescriptor*>
 
 enum class WidgetNotifyCode : int32_t {
   kActivated = 9,
+  kDismissed = 13,
   kPageTick = 23,
   kFocusEntered = 26,
   kFocusLeft = 27,

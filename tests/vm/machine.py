@@ -98,6 +98,12 @@ class Machine:
         deadline passing first is a failure. Returns the seconds since start."""
         return self._wait(lambda: line in self.log().splitlines(), repr(line), deadline_seconds)
 
+    def wait_for_count(self, line, count, deadline_seconds=120):
+        """Waits until the debug log holds `line` `count` times, as after a
+        reset that starts the same drivers again."""
+        return self._wait(lambda: self.log().splitlines().count(line) >= count, f"{count} x {line!r}",
+                          deadline_seconds)
+
     def wait_for_serial(self, text, deadline_seconds=120):
         """Waits until the serial console has shown `text` anywhere."""
         return self._wait(lambda: text in self.serial(), f"{text!r} on the serial console", deadline_seconds)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -47,8 +48,12 @@ int32_t GaugeTickCount(float start, float end, float minor_step) {
 CWidget* NewDialGauge(CLayer* parent) { return new CDialGauge(parent); }
 
 CDialGauge::CDialGauge(CLayer* parent) : CWidget(parent) {
+  // The needles show once they have pictures: a turned layer without one
+  // has nothing to show.
   needle_ = new CLayer(GetContentLayer());
+  needle_->SetVisible(false);
   overlay_ = new CLayer(GetContentLayer());
+  overlay_->SetVisible(false);
   value_text_ = new CTextElement(GetContentLayer());
   value_text_->Release();  // its layer keeps it
   value_text_->font_size = kValueTextSize;
@@ -85,13 +90,44 @@ void CDialGauge::OnHeightChanged() {
 void CDialGauge::ShowPicture(CLayer* layer, PoolPtr<uint8_t>& source, const StylePropertyList& node) {
   source = CopyGuidToPool(node.Bytes());
   if (!source) return;
+  layer->SetVisible(true);
   layer->SetImageVisible(true);
   layer->SetImageById(reinterpret_cast<const EFI_GUID*>(source.Get()), 0);
+}
+
+CLayer* CDialGauge::PictureLayer(size_t picture) {
+  const std::array<CLayer*, 3> layers = {GetLayer(), needle_, overlay_};
+  return layers[picture];
+}
+
+bool CDialGauge::ApplyPackProperty(const StylePropertyList& node) {
+  const uint32_t first_pack = static_cast<uint32_t>(GaugeProperty::kFacePack);
+  const uint32_t first_id = static_cast<uint32_t>(GaugeProperty::kFaceImageId);
+  size_t picture = 0;
+  if (node.id >= first_pack && node.id < first_pack + packs_.size()) {
+    picture = node.id - first_pack;
+    const std::span<const uint8_t> bytes = node.Bytes();
+    std::memcpy(&packs_[picture].pack, bytes.data(), std::min(bytes.size(), sizeof(EFI_GUID)));
+    pack_given_[picture] = true;
+  } else if (node.id >= first_id && node.id < first_id + packs_.size()) {
+    picture = node.id - first_id;
+    packs_[picture].id = static_cast<uint16_t>(ReadPropertyNumber(node).value_or(0));
+  } else {
+    return false;
+  }
+  if (pack_given_[picture] && packs_[picture].id != 0) {
+    CLayer* layer = PictureLayer(picture);
+    layer->SetVisible(true);
+    layer->SetImageVisible(true);
+    layer->SetImageById(&packs_[picture].pack, packs_[picture].id);
+  }
+  return true;
 }
 
 void CDialGauge::ApplyProperties(const StylePropertyList* list) {
   CWidget::ApplyProperties(list);
   for (const StylePropertyList* node = list; node != nullptr; node = node->next) {
+    if (ApplyPackProperty(*node)) continue;
     switch (static_cast<GaugeProperty>(node->id)) {
       case GaugeProperty::kFaceImageFile:
         ShowPicture(GetLayer(), face_source_, *node);
@@ -107,6 +143,8 @@ void CDialGauge::ApplyProperties(const StylePropertyList* list) {
         break;
       case GaugeProperty::kEndAngle:
         end_angle = ReadAngle(*node).value_or(end_angle);
+        break;
+      default:
         break;
     }
   }

@@ -5,6 +5,8 @@
 // negative; the scale never runs past one full turn.
 #pragma once
 
+#include <array>
+
 #include "gui/widgets/widget.h"
 
 class CTextElement;
@@ -15,6 +17,12 @@ enum class GaugeProperty : uint32_t {
   kOverlayImageFile = 516,
   kStartAngle = 517,
   kEndAngle = 518,
+  kFacePack = 559,
+  kNeedlePack = 560,
+  kOverlayPack = 561,
+  kFaceImageId = 562,
+  kNeedleImageId = 563,
+  kOverlayImageId = 564,
 };
 
 inline constexpr double kGaugeFullScale = 900.0;
@@ -61,6 +69,10 @@ class CDialGauge final : public CWidget {
 
  private:
   void ShowPicture(CLayer* layer, PoolPtr<uint8_t>& source, const StylePropertyList& node);
+  // The face, needle and overlay pictures from image packages: each shows
+  // once both its pack and its id are known, in either order.
+  bool ApplyPackProperty(const StylePropertyList& node);
+  CLayer* PictureLayer(size_t picture);
   void DrawTick(gfx::Canvas& canvas, bool major);
   void DrawNumber(gfx::Canvas& canvas, int64_t number);
 
@@ -71,4 +83,6 @@ class CDialGauge final : public CWidget {
   PoolPtr<uint8_t> needle_source_;
   PoolPtr<uint8_t> overlay_source_;
   PoolPtr<CHAR16> shown_;
+  std::array<PackImageRef, 3> packs_{};
+  std::array<bool, 3> pack_given_{};
 };

@@ -240,4 +240,26 @@ TEST_F(MainFormsTest, DefaultsLeaveTheListCountsAlone) {
   EXPECT_EQ(Question(kBootOptionsForm, kBootManagerAnchor).DefaultWidth, 0);
 }
 
+// The fan control's and the overclocking settings' stores have no question,
+// yet their caches hold the stored bytes for the setup pages to edit.
+TEST_F(MainFormsTest, TheFanAndOverclockingStoresReachTheCache) {
+  std::vector<UINT8> fans(kFanSettingsSize, 0);
+  fans[1] = 2;
+  fake.Variables().Put(u"Tavo", kSetupGuid, fans);
+  fake.Variables().Put(u"TavoConfig", kSetupGuid, std::vector<UINT8>(kFanDefaultsSize, 30));
+  InstallAndParse();
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  std::map<std::u16string, UINTN> sizes;
+  for (UINT32 i = 0; i < VariableCount(); ++i) {
+    const VariableRecord* r = VariableRecordAt(i);
+    if (r == nullptr) continue;
+    const std::u16string name(r->Name);
+    if (name == u"Tavo") EXPECT_EQ(VariableCache[i].Buffer[1], 2);
+    sizes[name] = VariableCache[i].Size;
+  }
+  EXPECT_EQ(sizes[u"Tavo"], kFanSettingsSize);
+  EXPECT_EQ(sizes[u"TavoConfig"], kFanDefaultsSize);
+  EXPECT_TRUE(sizes.contains(u"VARSTORE_OCMR_SETTINGS_NAME"));
+}
+
 }  // namespace

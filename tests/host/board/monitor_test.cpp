@@ -132,8 +132,11 @@ TEST_F(MonitorTest, FanVariablesKeepTheUsersSettings) {
   ASSERT_TRUE(fake.Variables().Data(u"TavoConfig", kSetupGuid));
   EXPECT_EQ(fake.Variables().Data(u"TavoConfig", kSetupGuid)->size(), 0x38u);
   fake.Variables().Put(u"Tavo", kSetupGuid, {1, 2});  // short: replaced by the defaults
+  const UINTN writes = fake.Variables().Writes();
   ASSERT_EQ(WriteFanVariables(), EFI_SUCCESS);
   EXPECT_EQ(fake.Variables().Data(u"Tavo", kSetupGuid)->size(), 0x22u);
+  // The board data were there already: only "Tavo" was written.
+  EXPECT_EQ(fake.Variables().Writes(), writes + 1);
 }
 
 // A curve from 40 degrees at 20 % to full at 80, with a fan-off threshold.

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "boot/bootoptions.h"
 #include "boot/post_state.h"
+#include "engine/forms_sources.h"
+#include "engine/variables.h"
 #include "platform/board/key_code.h"
 #include "platform/services.h"
 #include "platform/uefi/disk_info.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/boot_upcalls.h"
 
 namespace {
 
@@ -306,6 +310,56 @@ TEST_F(DriveSecurityTest, SetupSetsAndClearsPasswordsAndTellsARefusal) {
   EXPECT_EQ(SetHddPassword(0, u"other", true), EFI_DEVICE_ERROR);
   EXPECT_EQ(drive.sets.size(), 2u);
   EXPECT_EQ(SetHddPassword(3, u"other", true), EFI_NOT_FOUND);
+}
+
+// The drive's page as the setup cache holds it, and a question on it.
+std::vector<UINT8> pageQuestion;
+ByteSpan PageQuestionPackage(const UINT8* opcode) {
+  const UINT8* start = pageQuestion.data();
+  if (opcode < start || opcode >= start + pageQuestion.size()) return {};
+  return ByteSpan(opcode, static_cast<UINTN>(start + pageQuestion.size() - opcode));
+}
+
+TEST_F(DriveSecurityTest, PasswordChangeWithoutTheCurrentOneOnlyWhereThePageAllowsIt) {
+  constexpr UINT32 kEntries = 7;
+  constexpr UINT32 kDrivePage = 6;
+  const FormsSources savedForms = Forms;
+  Forms.packageBytesFrom = PageQuestionPackage;
+  const auto question = [](UINT32 variable, UINT16 offset) {
+    IfrBuilder ifr;
+    ifr.OneOf({.prompt = 10, .questionId = 1, .varStoreId = 1, .varOffset = offset}).Option(20, 0).End();
+    pageQuestion.assign(ifr.Bytes().begin(), ifr.Bytes().end());
+    ControlRecord control{};
+    control.VariableIndex = variable;
+    control.Opcode = reinterpret_cast<UINT64>(pageQuestion.data());
+    return control;
+  };
+  constexpr UINT16 kMasterOffset = kUserPasswordOffset + kHddPasswordChars * sizeof(CHAR16);
+  EXPECT_EQ(CheckHddPasswordWithoutText(question(kDrivePage, kUserPasswordOffset)), EFI_NOT_FOUND);  // no page
+  BindVariableTable(kEntries, [](UINT32, VariableRecord&) {});
+  PoolPtr<VariableCacheEntry> cache = AllocateZeroed<VariableCacheEntry>(kEntries);
+  for (UINT32 i = 0; i < kEntries; ++i)
+    cache.Get()[i] = {AllocateZeroed<UINT8>(kIdeSecDevSize).Release(), kIdeSecDevSize};
+  VariableCache = cache.Release();
+  auto* page = reinterpret_cast<IdeSecDevRecord*>(VariableCache[kDrivePage].Buffer);
+  struct Case {
+    UINT16 enabled, masterUsable, offset;
+    UINT32 variable;
+    EFI_STATUS status;
+  };
+  const Case cases[] = {
+      {0, 1, kUserPasswordOffset, kDrivePage, EFI_UNSUPPORTED},  // no password in force
+      {1, 0, kUserPasswordOffset, kDrivePage, EFI_SUCCESS},
+      {1, 0, kMasterOffset, kDrivePage, EFI_UNSUPPORTED},  // the master password is not usable
+      {1, 1, kMasterOffset, kDrivePage, EFI_SUCCESS},
+      {1, 1, kUserPasswordOffset, 5, EFI_UNSUPPORTED},  // not a drive's question
+  };
+  for (const Case& c : cases) {
+    page->Enabled = c.enabled;
+    page->MasterUsable = c.masterUsable;
+    EXPECT_EQ(CheckHddPasswordWithoutText(question(c.variable, c.offset)), c.status) << c.offset;
+  }
+  Forms = savedForms;
 }
 
 TEST_F(DriveSecurityTest, StateRecordIsFilledOnlyInARecordOfItsSize) {

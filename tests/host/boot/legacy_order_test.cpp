@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "board/forms/ifr_builder.h"
 #include "boot/bbs_table.h"
 #include "boot/bootoptions.h"
+#include "engine/forms_sources.h"
 #include "engine/save_upcalls.h"
 #include "engine/variables.h"
 #include "platform/services.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/boot_upcalls.h"
 
 namespace {
 
@@ -303,6 +306,55 @@ TEST_F(LegacyOrderTest, GroupWithEveryDeviceOffIsNamedDisabled) {
   EXPECT_EQ(std::u16string(GetLegacyOptionDisplayName(*FindBootOption(2))), u"Disabled in BBS Order");
   // An offset outside the current group's entries is refused.
   EXPECT_TRUE(EFI_ERROR(SetVariableBytes(index, 10, 2, &marker)));
+}
+
+// The order questions of the BBS priority page, one per entry of the
+// group, each at the entry's offset in the cached "LegacyDevOrder".
+std::vector<UINT8> questionBytes;
+ByteSpan QuestionPackage(const UINT8* opcode) {
+  const UINT8* start = questionBytes.data();
+  if (opcode < start || opcode >= start + questionBytes.size()) return {};
+  return ByteSpan(opcode, static_cast<UINTN>(start + questionBytes.size() - opcode));
+}
+
+TEST_F(LegacyOrderTest, OrderQuestionsStepToTheirNeighboursInTheCurrentGroup) {
+  PutThreeOptions();
+  PutLegacyDevOrder(Group(kHardDisk, {3, 4, 5}) + Group(kCdDvd, {6}));
+  BindLegacyDevOrder();
+  ASSERT_EQ(InitBootOptions(), EFI_SUCCESS);
+  ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  const FormsSources savedForms = Forms;
+  Forms.packageBytesFrom = QuestionPackage;
+  const auto question = [](UINT16 offset) {
+    IfrBuilder ifr;
+    ifr.OneOf({.prompt = 10, .questionId = 1, .varStoreId = 1, .varOffset = offset}).Option(20, 0).End();
+    questionBytes.assign(ifr.Bytes().begin(), ifr.Bytes().end());
+    ControlRecord control{};
+    control.Opcode = reinterpret_cast<UINT64>(questionBytes.data());
+    return control;
+  };
+  UINT16 value = 0;
+  EXPECT_EQ(GetLegacyOrderNeighbour(question(6), true, &value), EFI_NOT_FOUND);  // no group chosen
+  SelectLegacyGroup(0);
+  const UINT16 marker = BootOptions.BootDisabledMarker;
+  ASSERT_EQ(SetVariableBytes(IndexOf(VariableIndex::LegacyDevOrder), 6, 2, &marker),
+            EFI_SUCCESS);  // device 3 off: 4, 5, marker
+  struct Case {
+    UINT16 offset;
+    bool up;
+    UINT16 neighbour;
+  };
+  const Case cases[] = {{6, true, 4},  {6, false, 5},      {8, true, 4},
+                        {8, false, 5}, {10, true, marker}, {10, false, marker}};
+  for (const Case& c : cases) {
+    value = 0;
+    ASSERT_EQ(GetLegacyOrderNeighbour(question(c.offset), c.up, &value), EFI_SUCCESS) << c.offset;
+    EXPECT_EQ(value, c.neighbour) << c.offset << (c.up ? " up" : " down");
+  }
+  // The next group's entry and an odd offset are not the current group's.
+  EXPECT_EQ(GetLegacyOrderNeighbour(question(12), true, &value), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(GetLegacyOrderNeighbour(question(7), true, &value), EFI_INVALID_PARAMETER);
+  Forms = savedForms;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "boot/boot_flow_table.h"
 #include "boot/bootflow.h"
 #include "boot/handshake.h"
@@ -8,11 +10,14 @@
 #include "boot/post_state.h"
 #include "engine/engine.h"
 #include "engine/firmware_services.h"
+#include "engine/hooks.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "tests/host/boot/boot_fixture.h"
+#include "textui/action_object.h"
+#include "textui/control_actions.h"
 
 namespace {
 
@@ -145,6 +150,42 @@ TEST(KeyMatching, ModifierPairsMeanEitherKeyAndTheActionTableFollowsThem) {
     key.KeyData.KeyState.KeyShiftState = c.shift;
     EXPECT_EQ(MapKeyToAction(&key), static_cast<UINT32>(c.action)) << c.scan << " " << int(c.character);
   }
+}
+
+TEST_F(PostFlowTest, EachBootFlowOpensItsOwnGroupOfStartPages) {
+  constexpr EFI_GUID kGroup = {0x9204ECBE, 0xA665, 0x49D3, {0x86, 0xDE, 0x08, 0x12, 0x99, 0xE2, 0x23, 0xEF}};
+  constexpr EFI_GUID kForms = {0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  const StartPageRow table[] = {
+      {kGroup, 0, 0}, {kForms, 0x10, 0}, {kForms, 0x11, 0},  // flow 0
+      {kGroup, 4, 0}, {kForms, 0x40, 7},                     // setup requested
+      {kGroup, 6, 0},                                        // the boot menu: a group without pages
+  };
+  const auto formsOf = [](std::span<const StartPageRow> rows) {
+    std::vector<UINT16> forms;
+    for (const StartPageRow& row : rows) forms.push_back(row.FormId);
+    return forms;
+  };
+  EXPECT_EQ(formsOf(FlowStartPages(table, 0)), (std::vector<UINT16>{0x10, 0x11}));
+  EXPECT_EQ(formsOf(FlowStartPages(table, 4)), (std::vector<UINT16>{0x40}));
+  EXPECT_EQ(formsOf(FlowStartPages(table, 9)), (std::vector<UINT16>{0x10, 0x11}));  // no group: flow 0's
+  EXPECT_EQ(formsOf(FlowStartPages(table, 6)), (std::vector<UINT16>{0x10, 0x11}));
+  EXPECT_TRUE(FlowStartPages(std::span(table).subspan(3), 9).empty());
+  EXPECT_TRUE(FlowStartPages({}, 0).empty());
+  ApplySetupStartFixups();
+  EXPECT_TRUE(StartPageList().empty());  // this board gives no start pages
+}
+
+TEST_F(PostFlowTest, ClickKindsMapToTheirActions) {
+  const std::pair<UINT32, ControlActionCode> cases[] = {
+      {1, ControlActionCode::Abort},       {2, ControlActionCode::PointerDismiss}, {4, ControlActionCode::Select},
+      {6, ControlActionCode::PointerDrag}, {9, ControlActionCode::PointerRelease}, {0, ControlActionCode::None},
+      {3, ControlActionCode::None},        {10, ControlActionCode::None},
+  };
+  for (const auto& [kind, action] : cases) {
+    const ClickRecord click = {.Row = 5, .Column = 7, .Kind = kind};
+    EXPECT_EQ(MapClickToActionHook(&click), static_cast<UINT32>(action)) << kind;
+  }
+  EXPECT_EQ(MapClickToActionHook(nullptr), 0u);
 }
 
 TEST_F(PostFlowTest, PostKeysAskForSetupOrTheBootMenuOnlyWithoutModifiers) {

@@ -177,6 +177,14 @@ TEST_F(FrontPageTest, TheBootListShowsTheOrderAndWritesTheReorderOnOk) {
   EXPECT_EQ(PendingBootOrder.entries, nullptr);
   EXPECT_EQ(Pages.current, FrontPage.root);
   EXPECT_EQ(Pages.return_page, FrontPage.root);
+  // The list shows the new order, with a widget for each entry.
+  options.clear();
+  for (ItemNode* entry = order->first_child; entry != nullptr; entry = entry->next) {
+    EXPECT_NE(entry->widget, nullptr);
+    options.push_back(entry->descriptor->Static()->string_id);
+  }
+  EXPECT_EQ(options, (std::vector<UINT16>{1, 2, 3}));
+  EXPECT_NE(order->widget, nullptr);
 }
 
 TEST_F(FrontPageTest, ABbsMenuEntryBootsUnlessSetupMayNotBoot) {

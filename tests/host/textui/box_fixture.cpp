@@ -26,6 +26,8 @@ const std::u16string kTallText = [] {
 std::vector<UINT8> EnginePackageList() {
   HiiPackageListBuilder builder(kEngineStrings);
   builder.Strings("en-US", {{1, u"English"},
+                            {0x30, u"Exit Without Saving"},
+                            {0x31, u"Quit without saving?"},
                             {56, u"Ok"},
                             {57, u"Cancel"},
                             {58, u"Yes"},

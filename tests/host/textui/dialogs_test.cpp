@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/post_status.h"
+#include "engine/setup_actions.h"
 #include "engine/strings.h"
 #include "engine/upcalls.h"
 #include "platform/owned.h"
@@ -74,6 +75,42 @@ TEST_F(DialogTest, YesNoBoxAnswersAndIsSeenEachTimeItIsShown) {
     EXPECT_TRUE(seen);
     EXPECT_FALSE(ScreenShows(u"Continue?"));
   }
+  EXPECT_EQ(overrun_, 0);
+}
+
+TEST_F(DialogTest, EngineConfirmationIsYesOnlyForTheFirstButton) {
+  const EFI_STRING_ID title = NewStringAllLanguages(EngineHiiHandle, u"Exit Without Saving");
+  const EFI_STRING_ID text = NewStringAllLanguages(EngineHiiHandle, u"Quit without saving?");
+  const std::pair<Keys, bool> runs[] = {{{kEnter}, true}, {{kRight, kEnter}, false}, {{kEscape}, false}};
+  for (const auto& [keys, expected] : runs) {
+    bool seen = false;
+    waiting_ = [&] { seen = seen || ScreenShows(u"Quit without saving?"); };
+    Type(keys);
+    EXPECT_EQ(ConfirmEnginePrompt(title, text), expected);
+    EXPECT_TRUE(seen);
+  }
+  EXPECT_EQ(overrun_, 0);
+}
+
+// Discard and exit: the text-mode browser ends only when the user confirmed;
+// a pending reset outlives the discard only when this session saved.
+TEST_F(DialogTest, DiscardAndExitEndsOnlyWhenConfirmed) {
+  struct Case {
+    Keys keys;
+    UINT8 savedThisSession;
+    UINT64 lowByte;
+    UINT8 resetNeeded;
+  };
+  const Case cases[] = {{{kRight, kEnter}, 0, 0, 1}, {{kEnter}, 0, 1, 0}, {{kEnter}, 1, 1, 1}};
+  for (const Case& c : cases) {
+    Changes.ResetNeededFlag = 1;
+    SetupActions.SavedThisSessionFlag = c.savedThisSession;
+    Type(c.keys);
+    EXPECT_EQ(static_cast<UINT64>(DiscardAndExitAction()) & 0xFF, c.lowByte);
+    EXPECT_EQ(Changes.ResetNeededFlag, c.resetNeeded);
+    EXPECT_EQ(SetupActions.SavedThisSessionFlag, c.lowByte == 1 ? 0 : c.savedThisSession);
+  }
+  Changes = {};
   EXPECT_EQ(overrun_, 0);
 }
 

@@ -122,6 +122,14 @@ TEST_F(FirmwareImageTest, FindsTheDriverPlainCompressedAndNested) {
                                                           GuidedContent(kLzmaSectionGuid,
                                                                         Lzma(Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE,
                                                                                      Volume({DriverFile()})))))))))},
+      // As the base firmware lays it out: one LZMA section holds the early
+      // volume first and the main volume, with the driver, after it.
+      {"second volume in one LZMA GUID-defined section",
+       Nested(Section(EFI_SECTION_GUID_DEFINED,
+                      GuidedContent(kLzmaSectionGuid,
+                                    Lzma(Concat({Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, Volume({Other()})),
+                                                 Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, Volume({DriverFile()}))},
+                                                4)))))},
       {"volume in LZMA GUID-defined", Nested(Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, Bytes()))},
   };
   // The last row checks that the guided route above is needed: an empty inner volume finds nothing.

@@ -1,6 +1,7 @@
 #include "gui/widgets/controls/dial_gauge.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gui/text/text_element.h"
 #include "tests/host/gui/controls/controls_fixture.h"
@@ -70,6 +71,32 @@ TEST_F(DialGaugeTest, TheValueIsReadByItsType) {
   SetNumber<int16_t>(gauge, WidgetValueType::kSigned16, -90);
   EXPECT_EQ(gauge->Needle()->GetRotation(), 63);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(gauge->ValueText()->Text())), u"-90");
+}
+
+// With the start at 0 the first major tick points to 3 o'clock: from 0.1
+// of the height inside the right edge, 8 pixels inwards, at mid-height.
+TEST_F(DialGaugeTest, TheScaleStartsAtTheStartAngle) {
+  CDialGauge* gauge = MakeGauge(0, 270);
+  SetNumber<uint16_t>(gauge, WidgetValueType::kUnsigned16, 450);
+  Frame();
+  Snapshot("dial_gauge_0_270", 100, 100, 200, 200);
+  EXPECT_EQ(ScreenPixel(100 + 176, 100 + 100), 0xFFD06515);
+  EXPECT_NE(ScreenPixel(100 + 154, 100 + 46), 0xFFD06515) << "nothing between 270 and 360 degrees";
+  EXPECT_EQ(ScreenPixel(100 + 100, 100 + 24), 0xFFD06515) << "the end tick at 12 o'clock";
+  EXPECT_EQ(ScreenPixel(100 + 100, 100 + 176), 0xFFD06515) << "the major tick at 90 points down";
+}
+
+TEST_F(DialGaugeTest, PackPicturesShowOnceTheirPackAndIdAreKnown) {
+  auto* gauge = Make<CDialGauge>(root, 100, 100, 200, 200);
+  const auto* pack = reinterpret_cast<const uint8_t*>(&kBuiltInImagePack);
+  StyleList style;
+  style.Add32(563, 7).Add(560, std::vector<uint8_t>(pack, pack + sizeof(EFI_GUID))).Add32(562, 8);
+  gauge->ApplyProperties(style.Head());
+  EXPECT_TRUE(gauge->Needle()->GetImageVisible()) << "the id came first, the pack after";
+  EXPECT_TRUE(gauge->Needle()->GetVisible());
+  EXPECT_FALSE(gauge->Overlay()->GetVisible()) << "a needle without a picture is not drawn";
+  EXPECT_FALSE(gauge->GetLayer()->GetImageVisible()) << "the face has an id but no pack";
+  EXPECT_FALSE(gauge->Overlay()->GetImageVisible());
 }
 
 }  // namespace

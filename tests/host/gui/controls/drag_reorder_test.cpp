@@ -72,8 +72,8 @@ class DragReorderTest : public ControlsTest {
 // spacing 5, whose ids are 100, 101, ...
 class ReorderableListTest : public DragReorderTest {
  protected:
-  void Build(int count) {
-    list = Make<CScrollFlowContainer>(root, 100, 20, 300, 700);
+  void Build(int count, int32_t height = 700) {
+    list = Make<CScrollFlowContainer>(root, 100, 20, 300, height);
     list->SetCallbackContext(kItem);
     list->SetCallback(RecordOrder);
     StyleList style;
@@ -110,9 +110,21 @@ TEST_F(ReorderableListTest, ItemsStackFromTheStartOffsetAndTheExtentCoversThem) 
   EXPECT_EQ(list->GetChildLayer()->GetHeight(), 140) << "the row layer takes the extent";
 }
 
+// Items beyond the viewport stay where the line puts them, and a drag is
+// bounded by the line's end, not by the viewport's.
+TEST_F(ReorderableListTest, ALineLongerThanTheViewportKeepsItsEnd) {
+  Build(5, 100);
+  EXPECT_EQ(items[4]->GetY(), 185);
+  items[4]->SetY(200);
+  ProcessUpdateQueue(GetUpdateQueue());
+  EXPECT_EQ(items[4]->GetY(), 185);
+}
+
 TEST_F(ReorderableListTest, DraggingTheFirstOfTwelvePastTheSecondSwapsOnlyThoseTwo) {
   Build(12);
   Drag(items[0], 0, 30);
+  Frame();
+  Snapshot("reorderable_list", 100, 20, 300, 560);
   ASSERT_EQ(reports.size(), 1U);
   std::vector<uint16_t> expected = {101, 100};
   for (uint16_t id = 102; id < 112; ++id) expected.push_back(id);

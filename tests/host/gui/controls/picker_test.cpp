@@ -47,7 +47,7 @@ class PickerTest : public ControlsTest {
     auto* picker = Make<Picker>(root, 100, 100, 300, 200);
     picker->SetValueType(type);
     StyleList style;
-    style.Add32(527, 60).Add32(528, 30).Add32(StylePropertyId::kFocusedTextColor, 0xFF1CECFE);
+    style.Add32(527, 90).Add32(528, 30).Add32(StylePropertyId::kFocusedTextColor, 0xFF1CECFE);
     style.Add32(StylePropertyId::kAutoHeight, 1);
     picker->ApplyProperties(style.Head());
     picker->SetCallbackContext(kItem);
@@ -92,7 +92,11 @@ TEST_F(PickerTest, TheClosedPickerShowsTheDateAndEnterOpensItOnTheDay) {
   CDatePicker* picker = MakePicker<CDatePicker>(WidgetValueType::kDate);
   SetTime(picker, Date(2000, 2, 28));
   EXPECT_EQ(TextOf(picker->DisplayText()), u"02/28/2000");
+  Frame();
+  Snapshot("date_picker_closed", 100, 100, 300, 40);
   Enter();
+  Frame();
+  Snapshot("date_picker_open", 100, 100, 300, 160);
   ASSERT_TRUE(picker->IsOpen());
   EXPECT_FALSE(picker->DisplayText()->GetLayer()->GetVisible());
   EXPECT_EQ(TextOf(picker->Field(0)), u" 28 ");
