@@ -1,0 +1,72 @@
+"""One change through the graphical setup by keyboard alone: on the Tuning
+page a one-of and a number are changed, F10 lists both as
+"prompt [old]->[new]", Ok saves and resets, and "Setup" differs from what it
+was in exactly those two bytes."""
+import time
+import uuid
+
+import pytest
+
+import varstore
+from test_setup import BAR, GROUND, open_setup, wait_for_pixels
+
+SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
+TUNING_OFFSET = 446
+CPU_RATIO_OFFSET = 20
+TUNING_FORM = "setup: form page 0x2719"
+FRAME = {(760, 300): GROUND, (10, 40): BAR}
+
+
+def press(machine, shots, name, *keys):
+    """Sends the keys and keeps a screenshot of what they led to."""
+    machine.send_keys(*keys)
+    time.sleep(1.0)
+    machine.screenshot(shots / f"{len(list(shots.iterdir())):02d}-{name}.png")
+
+
+@pytest.mark.xfail(strict=True, reason="the number box loses its edit text before Enter, so nothing is committed")
+def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_path):
+    machine = make_machine().start()
+    open_setup(machine)
+    assert wait_for_pixels(machine, tmp_path / "frame.png", FRAME) == FRAME
+    machine.wait_for("setup: form page 0x2714", deadline_seconds=20)
+    shots = tmp_path / "steps"
+    shots.mkdir()
+    press(machine, shots, "main", "right")
+    press(machine, shots, "tuning", "right")
+    machine.wait_for(TUNING_FORM, deadline_seconds=20)
+    machine.stop()
+    before = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
+
+    machine.start()
+    open_setup(machine)
+    assert wait_for_pixels(machine, tmp_path / "frame.png", FRAME) == FRAME
+    machine.wait_for("setup: form page 0x2714", deadline_seconds=20)
+    press(machine, shots, "main", "right")
+    press(machine, shots, "tuning", "right")
+    machine.wait_for(TUNING_FORM, deadline_seconds=20)
+    # System Tuning: open its list, take the next preset.
+    press(machine, shots, "tuning-list", "ret")
+    press(machine, shots, "tuning-next", "down")
+    press(machine, shots, "tuning-chosen", "ret")
+    # CPU Core Ratio: a new number.
+    press(machine, shots, "ratio", "down")
+    press(machine, shots, "ratio-typed", "backspace", "4")
+    press(machine, shots, "ratio-entered", "ret")
+    press(machine, shots, "review", "f10")
+    deadline = time.monotonic() + 30
+    while "setup: review:" not in machine.log():
+        assert time.monotonic() < deadline, machine.log()
+        time.sleep(0.5)
+    log = machine.log()
+    assert "setup: review: no changes" not in log
+    assert "System Tuning [Normal]->[Quiet]" in log
+    assert f"CPU Core Ratio [{before[CPU_RATIO_OFFSET]}]->[4]" in log
+    press(machine, shots, "saved", "ret")
+    machine.wait_for("setup: session ended", deadline_seconds=30)
+    machine.stop()
+
+    after = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
+    changed = [i for i in range(len(before)) if before[i] != after[i]]
+    assert changed == [CPU_RATIO_OFFSET, TUNING_OFFSET]
+    assert after[TUNING_OFFSET] == 1 and after[CPU_RATIO_OFFSET] == 4
