@@ -2,6 +2,7 @@
 
 #include "board/console_control.h"
 #include "board/firmware_version.h"
+#include "board/gop_mode_order.h"
 #include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/main_forms_service.h"
@@ -20,6 +21,7 @@ constinit PointerService pointer{};
 constinit ProtocolWatch statusCodeWatch{};
 constinit ProtocolWatch mainFormsWatch{};
 constinit ProtocolWatch cardWatch{};
+constinit ProtocolWatch outputWatch{};
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
 
@@ -35,5 +37,6 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
+  status = FirstError(status, InstallGopModeOrder(outputWatch));
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

@@ -26,7 +26,6 @@
 #include "frontend/dashboard.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
-#include "frontend/message_box.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
 #include "gui/widgets/slide_container.h"
@@ -42,12 +41,9 @@ bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced b
 bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}                                        // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}                                  // replaced by the front end's item refresh
-std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }  // replaced by the front end's function keys
-EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) {
-  return EFI_UNSUPPORTED;  // replaced by the front end's dialogs
-}
+void ShowRequestedPage() {}                                                 // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}                                           // replaced by the front end's item refresh
+std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }           // replaced by the front end's function keys
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 
@@ -61,9 +57,3 @@ void ToggleDashboardMode() {}                 // replaced by the advanced mode f
 void OpenFavouritesKey() {}                   // replaced by the favourites page
 void OpenFanTuningKey() {}                    // replaced by the fan tuning page
 constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
-
-// The message boxes (frontend/): until they land no box shows, and a caller's
-// preset answer stands.
-EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }  // dialogs
-EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID, EFI_STRING_ID, UINT8, UINT8*) { return EFI_UNSUPPORTED; }      // dialogs
-EFI_STATUS ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_UNSUPPORTED; }    // dialogs

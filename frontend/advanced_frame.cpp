@@ -4,6 +4,7 @@
 #include "frontend/advanced_frame.h"
 
 #include "engine/frontend_upcalls.h"
+#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/engine_items.h"
 #include "frontend/form_pages.h"
 #include "frontend/static_values.h"
@@ -51,7 +52,7 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 0, kTextValue, WidgetType::kTextLabel, kPageContainerRow, 0x701F, kHelpItem},
     {nullptr, 0, 0, WidgetType::kPageContainer, kFrameRow, kTopBarRow, kTopBarItem},
     {nullptr, 0, 0, WidgetType::kPageContainer, kTopBarRow, 0x7008, kClockHolderItem},
-    {nullptr, 0, 0, WidgetType::kClockDisplay, 0x7008, 0x7009, kClockItem},
+    {OpenDateTimeDialog, 0, 0, WidgetType::kClockDisplay, 0x7008, 0x7009, kClockItem},
     {nullptr, 0, 0, WidgetType::kImageButton, kTopBarRow, 0x700A, 0x780A},
     {nullptr, 0, 0, WidgetType::kImageButton, kTopBarRow, 0x700B, 0x780B},
     {nullptr, 0, 0, WidgetType::kHorizontalList, kTopBarRow, 0x700C, kHotKeyListItem},

@@ -7,6 +7,7 @@
 #include "platform/owned.h"
 
 constinit ConfirmBoxPage ConfirmBox;
+constinit ConfirmBoxPage SingleButtonBox;
 
 namespace {
 
@@ -50,44 +51,53 @@ constexpr RowKind kKinds[] = {
       StyleRow(item, Id::kHoveredFillColor, 0x00000001), StyleRow(item, Id::kDisabledFillColor, 0x00000001),       \
       EndOfRun(item)
 
+// The page without its last row, the second button.
+constexpr std::span<const ItemTableRow> kMessageRows{kRows, std::size(kRows) - 1};
+
+#define NORV_BOX_STYLE                                                                                                 \
+  StyleRow(kRootItem, Id::kPosX, 0), StyleRow(kRootItem, Id::kPosY, 0), StyleRow(kRootItem, Id::kWidth, 1024),         \
+      StyleRow(kRootItem, Id::kHeight, 768), EndOfRun(kRootItem), StyleRow(kDimItem, Id::kPosX, 0),                    \
+      StyleRow(kDimItem, Id::kPosY, 0), StyleRow(kDimItem, Id::kWidth, 1024), StyleRow(kDimItem, Id::kHeight, 768),    \
+      StyleRow(kDimItem, Id::kBackgroundColor, 0xFF000000), StyleRow(kDimItem, Id::kAlpha, 70), EndOfRun(kDimItem),    \
+      StyleRow(kBandItem, Id::kPosX, 0), StyleRow(kBandItem, Id::kPosY, 229), StyleRow(kBandItem, Id::kWidth, 1024),   \
+      StyleRow(kBandItem, Id::kHeight, 350), StyleRow(kBandItem, Id::kBackgroundColor, 0xFF2B2C2D),                    \
+      EndOfRun(kBandItem), StyleRow(kTitleItem, Id::kPosX, 225), StyleRow(kTitleItem, Id::kPosY, 239),                 \
+      StyleRow(kTitleItem, Id::kWidth, 600), StyleRow(kTitleItem, Id::kAutoHeight, 1),                                 \
+      StyleRow(kTitleItem, Id::kFontSize, 18), StyleRow(kTitleItem, Id::kTextColor, 0xFFFFFFFF), EndOfRun(kTitleItem), \
+      StyleRow(kTextItem, Id::kPosX, 225), StyleRow(kTextItem, Id::kPosY, 279), StyleRow(kTextItem, Id::kWidth, 600),  \
+      StyleRow(kTextItem, Id::kAutoHeight, 1), StyleRow(kTextItem, Id::kFontSize, 14),                                 \
+      StyleRow(kTextItem, Id::kTextColor, 0xFFFFFFFF), EndOfRun(kTextItem)
+
 constexpr StyleTableRow kStyles[] = {
-    StyleRow(kRootItem, Id::kPosX, 0),
-    StyleRow(kRootItem, Id::kPosY, 0),
-    StyleRow(kRootItem, Id::kWidth, 1024),
-    StyleRow(kRootItem, Id::kHeight, 768),
-    EndOfRun(kRootItem),
-    StyleRow(kDimItem, Id::kPosX, 0),
-    StyleRow(kDimItem, Id::kPosY, 0),
-    StyleRow(kDimItem, Id::kWidth, 1024),
-    StyleRow(kDimItem, Id::kHeight, 768),
-    StyleRow(kDimItem, Id::kBackgroundColor, 0xFF000000),
-    StyleRow(kDimItem, Id::kAlpha, 70),
-    EndOfRun(kDimItem),
-    StyleRow(kBandItem, Id::kPosX, 0),
-    StyleRow(kBandItem, Id::kPosY, 229),
-    StyleRow(kBandItem, Id::kWidth, 1024),
-    StyleRow(kBandItem, Id::kHeight, 350),
-    StyleRow(kBandItem, Id::kBackgroundColor, 0xFF2B2C2D),
-    EndOfRun(kBandItem),
-    StyleRow(kTitleItem, Id::kPosX, 225),
-    StyleRow(kTitleItem, Id::kPosY, 239),
-    StyleRow(kTitleItem, Id::kWidth, 600),
-    StyleRow(kTitleItem, Id::kAutoHeight, 1),
-    StyleRow(kTitleItem, Id::kFontSize, 18),
-    StyleRow(kTitleItem, Id::kTextColor, 0xFFFFFFFF),
-    EndOfRun(kTitleItem),
-    StyleRow(kTextItem, Id::kPosX, 225),
-    StyleRow(kTextItem, Id::kPosY, 279),
-    StyleRow(kTextItem, Id::kWidth, 600),
-    StyleRow(kTextItem, Id::kAutoHeight, 1),
-    StyleRow(kTextItem, Id::kFontSize, 14),
-    StyleRow(kTextItem, Id::kTextColor, 0xFFFFFFFF),
-    EndOfRun(kTextItem),
+    NORV_BOX_STYLE,
     NORV_BUTTON_STYLE(kOkItem, 520),
     NORV_BUTTON_STYLE(kCancelItem, 660),
     kEndOfStyleTable,
 };
+constexpr StyleTableRow kMessageStyles[] = {
+    NORV_BOX_STYLE,
+    NORV_BUTTON_STYLE(kOkItem, 480),
+    kEndOfStyleTable,
+};
+#undef NORV_BOX_STYLE
 #undef NORV_BUTTON_STYLE
+
+ConfirmBoxPage BuildPage(std::span<const ItemTableRow> rows, const StyleTableRow* styles) {
+  ConfirmBoxPage page{};
+  page.nodes = BuildTableTree(rows, kKinds, styles);
+  page.root = TableTreeRoot(page.nodes, rows);
+  if (page.root != nullptr) page.root->interactive = 1;
+  return page;
+}
+
+void ReleasePage(ConfirmBoxPage& page) {
+  if (page.root != nullptr) {
+    DetachItemWidgets(page.root);
+    ReleaseItemTree(page.root);
+  }
+  FreePoolBlock(page.nodes);
+  page = {};
+}
 
 void SetChild(ItemNode& child, EFI_STRING_ID string_id, ConfirmAction action) {
   if (!HasDescriptor(child) || child.descriptor->Static() == nullptr) return;
@@ -99,23 +109,22 @@ void SetChild(ItemNode& child, EFI_STRING_ID string_id, ConfirmAction action) {
 }  // namespace
 
 void BuildConfirmBoxPage() {
-  if (ConfirmBox.nodes != nullptr) return;
-  ConfirmBox.nodes = BuildTableTree(kRows, kKinds, kStyles);
-  ConfirmBox.root = TableTreeRoot(ConfirmBox.nodes, kRows);
-  if (ConfirmBox.root != nullptr) ConfirmBox.root->interactive = 1;
+  if (ConfirmBox.nodes == nullptr) ConfirmBox = BuildPage(kRows, kStyles);
+  if (SingleButtonBox.nodes == nullptr) SingleButtonBox = BuildPage(kMessageRows, kMessageStyles);
 }
 
 void ReleaseConfirmBoxPage() {
-  if (ConfirmBox.root != nullptr) {
-    DetachItemWidgets(ConfirmBox.root);
-    ReleaseItemTree(ConfirmBox.root);
-  }
-  FreePoolBlock(ConfirmBox.nodes);
-  ConfirmBox = {};
+  ReleasePage(ConfirmBox);
+  ReleasePage(SingleButtonBox);
 }
 
 void FillConfirmBox(const ConfirmBoxText& text, ConfirmAction action) {
-  ItemNode* root = ConfirmBox.root;
+  FillConfirmBox(ConfirmBox, text, action, kOkCancelButtons);
+}
+
+void FillConfirmBox(ConfirmBoxPage& page, const ConfirmBoxText& text, ConfirmAction action,
+                    const ConfirmBoxButtons& buttons) {
+  ItemNode* root = page.root;
   if (root == nullptr || !HasDescriptor(*root) || root->descriptor->kind != kConfirmBoxKind) return;
   for (ItemNode* child = root->first_child; child != nullptr; child = child->next) {
     switch (child->row_id) {
@@ -126,10 +135,10 @@ void FillConfirmBox(const ConfirmBoxText& text, ConfirmAction action) {
         SetChild(*child, text.text, action);
         break;
       case kOkRow:
-        SetChild(*child, kOkString, action);
+        SetChild(*child, buttons.ok, action);
         break;
       case kCancelRow:
-        SetChild(*child, kCancelString, action);
+        SetChild(*child, buttons.cancel, action);
         break;
       default:
         break;

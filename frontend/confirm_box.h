@@ -39,7 +39,11 @@ enum class ConfirmAction : uint32_t {
   kResetWithoutSaving = 10,
   kBootOrder = 15,  // writes the boot list's order, then the front page
   kLeaveWithoutSaving = 16,
+  kClearPassword = 18,
+  kRetryPassword = 19,
   kReturn = 20,
+  kNoValidFile = 21,
+  kModalConfirm = 22,
   kFrontPage = 24,
 };
 
@@ -50,10 +54,25 @@ struct ConfirmBoxPage {
   ItemNode* root = nullptr;
 };
 extern constinit ConfirmBoxPage ConfirmBox;
+// The same box with its one button "Ok", for messages. It is a page of its
+// own so that a message shown from a button's handler never rebuilds the
+// page whose button is running.
+extern constinit ConfirmBoxPage SingleButtonBox;
 
+// The buttons' texts.
+struct ConfirmBoxButtons {
+  EFI_STRING_ID ok;
+  EFI_STRING_ID cancel;
+};
+inline constexpr ConfirmBoxButtons kOkCancelButtons{0x38, 0x39};
+inline constexpr ConfirmBoxButtons kYesNoButtons{0x3A, 0x3B};
+
+// Builds both pages (once a session) and releases them.
 void BuildConfirmBoxPage();
 void ReleaseConfirmBoxPage();
 void FillConfirmBox(const ConfirmBoxText& text, ConfirmAction action);
+void FillConfirmBox(ConfirmBoxPage& page, const ConfirmBoxText& text, ConfirmAction action,
+                    const ConfirmBoxButtons& buttons);
 // Fills the box and shows it.
 void ShowConfirmBox(const ConfirmBoxText& text, ConfirmAction action);
 

@@ -65,6 +65,9 @@ ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control);
 
 // The binding record of the node, or null when its kind gets none.
 QuestionBindingRecord* BuildQuestionBinding(ItemNode& node);
+// An option list with one option for each string (at most 255); the texts
+// are copied into the record's block. Null without memory.
+QuestionBindingRecord* BuildOptionTextBinding(EFI_HII_HANDLE handle, std::span<const EFI_STRING_ID> ids);
 
 // A value for a widget: `size` bytes, a text counting its end mark. Empty
 // bytes: nothing to show.

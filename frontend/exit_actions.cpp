@@ -8,7 +8,9 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/password_dialog.h"
 #include "frontend/front_page.h"
+#include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/update_upcalls.h"
 #include "gui/application.h"
@@ -177,6 +179,15 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
     case ConfirmAction::kFrontPage:
       if (FrontPage.root != nullptr) ShowPage(FrontPage.root, FrontPage.root->descriptor);
       return;
+    case ConfirmAction::kModalConfirm:
+      AnswerMessageBox(true);
+      return;
+    case ConfirmAction::kClearPassword:
+      ClearConfirmedPassword();
+      return;
+    case ConfirmAction::kRetryPassword:
+      RetryPassword();
+      return;
     default:
       ReturnToPage();
       return;
@@ -186,6 +197,12 @@ void RunConfirmedAction(ItemDescriptor* descriptor) {
 void CancelConfirmedAction(ItemDescriptor* descriptor) {
   if (descriptor == nullptr || descriptor == NoDescriptor()) return;
   switch (ActionOf(descriptor)) {
+    case ConfirmAction::kModalConfirm:
+      AnswerMessageBox(false);
+      return;
+    case ConfirmAction::kClearPassword:
+      RetryPassword();
+      return;
     case ConfirmAction::kBootOrder:
       ShowPage(BootListPage.root, nullptr);
       return;

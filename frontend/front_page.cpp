@@ -67,10 +67,12 @@ constexpr StyleTableRow kStyles[] = {
     StyleRow(kButtonsItem, Id::kLayoutValue2, 10),
     StyleRow(kButtonsItem, Id::kLayoutValue3, 10),
     StyleRow(kButtonsItem, Id::kLayoutValue4, 10),
+    StyleRow(kButtonsItem, Id::kLayoutSpacingA, 10),
+    StyleRow(kButtonsItem, Id::kLayoutSpacingB, 10),
     EndOfRun(kButtonsItem),
-    // The keys sit on a light band: their dark text is the page's quiet note.
-    NORV_FRONT_LABEL(kKeysItem, 90, 705, 400, 14, 0xFF404040),
-    StyleRow(kKeysItem, Id::kBackgroundColor, FrontStyle::kKeyHintBand),
+    // The keys in the dimmed text of the other pages: a darker grey would
+    // not be legible on the ground.
+    NORV_FRONT_LABEL(kKeysItem, 90, 705, 400, 14, FrontStyle::kDimText),
     EndOfRun(kKeysItem),
     // Wider than the title itself: the longest translation needs the room.
     NORV_FRONT_LABEL(kTitleItem, 90, 50, 400, 50, FrontStyle::kText),

@@ -12,6 +12,7 @@
 
 #include "frontend/engine_items.h"
 #include "frontend/item_tree.h"
+#include "gui/containers/reorderable_list.h"
 
 // Descriptor kinds of the three pages.
 namespace FrontPageKind {
@@ -32,15 +33,6 @@ inline constexpr uint32_t kBbsMenuRoot = 0x10071;
 inline constexpr uint32_t kBbsMenuList = 0x10072;
 inline constexpr uint32_t kBbsMenuEntry = 0x10073;
 }  // namespace FrontPageKind
-
-// What a reorderable container shows as its value: the order as u16
-// entries, `byte_count` bytes of them.
-struct OrderValueRecord {
-  uint32_t kind;  // BindingKind::kOptionList
-  uint32_t byte_count;
-  const uint16_t* order;
-};
-static_assert(sizeof(OrderValueRecord) == 16);
 
 struct FixedPage {
   ItemNode* nodes = nullptr;  // the table's node array, owned
@@ -66,11 +58,15 @@ void BuildBbsMenuPage();
 // Frees the three pages and the two orders at the end of the session.
 void ReleaseFrontPages();
 void ReleaseBootListPage();
+// Lays the two reorderable containers out again once their entries are styled.
+void RelayoutFrontPageContainers();
 void ReleaseBbsMenuPage();
 
-// What the two reorderable containers show.
-OrderValueRecord FrontPageLayoutValue();
-OrderValueRecord BootListOrderValue();
+// What the two reorderable containers show: the ids that their children
+// carry and report back in the new order, the buttons' table positions and
+// the entries' option numbers.
+ItemIdList FrontPageLayoutValue();
+ItemIdList BootListOrderValue();
 // The static values of the three pages' own kinds; an empty value for others.
 ItemValue FrontPageItemValue(const ItemDescriptor& descriptor);
 

@@ -10,6 +10,7 @@
 #include "frontend/confirm_box.h"
 #include "frontend/front_page.h"
 #include "frontend/front_page_style.h"
+#include "gui/widgets/reorderable_list.h"
 #include "platform/bytes.h"
 #include "platform/owned.h"
 #include "platform/uefi/device_path.h"
@@ -70,9 +71,9 @@ constexpr StyleTableRow kStyles[] = {
     NORV_FRONT_BUTTON(kSideButtonItem, 20),
     EndOfRun(kSideButtonItem),
     NORV_FRONT_BOX(kOrderItem, 340, 130, 580, 568),
-    StyleRow(kOrderItem, Id::kLayoutDirection, 1),
-    StyleRow(kOrderItem, Id::kLayoutValue1, 10),
-    StyleRow(kOrderItem, Id::kLayoutValue2, 10),
+    StyleRow(kOrderItem, Id::kLayoutDirection, 0),
+    StyleRow(kOrderItem, Id::kLayoutSpacingA, 10),
+    StyleRow(kOrderItem, Id::kLayoutSpacingB, 10),
     EndOfRun(kOrderItem),
     NORV_FRONT_LABEL(kKeysItem, 340, 720, 640, 14, FrontStyle::kDimText),
     EndOfRun(kKeysItem),
@@ -200,9 +201,9 @@ EFI_STATUS FillBootOrderItems() {
 
 // What the boot list's container shows: the order it was filled in, or the
 // one reported last.
-OrderValueRecord BootListOrderValue() {
+ItemIdList BootListOrderValue() {
   const OrderBuffer& shown = PendingBootOrder.entries != nullptr ? PendingBootOrder : ShownBootOrder;
-  return {static_cast<uint32_t>(BindingKind::kOptionList), shown.bytes, shown.entries};
+  return {BindingKind::kOptionList, static_cast<uint16_t>(shown.count), shown.entries};
 }
 
 bool StorePendingBootOrder(std::span<const uint8_t> order) {
@@ -235,12 +236,21 @@ void WritePendingBootOrder() {
   if (container != nullptr && container->widget != nullptr) {
     AttachItemWidgets(container);
     ApplyItemPass(container, ItemPass::kBind);
+    RelayoutScrollFlowContainer(container->widget);
   }
 }
 
 void FreePendingBootOrder() {
   FreePoolBlock(PendingBootOrder.entries);
   PendingBootOrder = {};
+}
+
+void RelayoutFrontPageContainers() {
+  // The containers lay their entries out by the entries' sizes, which the
+  // bind pass gives them after it has styled the container.
+  for (ItemNode* container : {FindItemById(FrontPage.root, 0x102), FindItemById(BootListPage.root, kOrderItem)}) {
+    if (container != nullptr) RelayoutScrollFlowContainer(container->widget);
+  }
 }
 
 void ReleaseBootListPage() {

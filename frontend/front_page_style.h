@@ -16,7 +16,6 @@ inline constexpr uint32_t kDimText = 0xFFB4B4B4;
 inline constexpr uint32_t kAccent = 0xFF1CECFE;
 inline constexpr uint32_t kDisabled = 0xFF727271;
 inline constexpr uint32_t kOnAccent = 0xFF16181A;
-inline constexpr uint32_t kKeyHintBand = 0xFFD9DADB;
 inline constexpr uint32_t kNoFill = 0x00000001;  // a transparent fill that still counts as set
 }  // namespace FrontStyle
 

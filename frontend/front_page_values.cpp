@@ -9,7 +9,7 @@
 
 namespace {
 
-ItemValue RecordValue(const OrderValueRecord& record) {
+ItemValue RecordValue(const ItemIdList& record) {
   ItemValue value{AllocateZeroed<uint8_t>(sizeof(record)), sizeof(record)};
   if (!value.bytes) return {};
   std::memcpy(value.bytes.Get(), &record, sizeof(record));
@@ -29,8 +29,8 @@ ItemValue OptionName(uint16_t option) {
 
 }  // namespace
 
-OrderValueRecord FrontPageLayoutValue() {
-  return {static_cast<uint32_t>(BindingKind::kOptionList), FrontPageLayout.bytes, FrontPageLayout.entries};
+ItemIdList FrontPageLayoutValue() {
+  return {BindingKind::kOptionList, static_cast<uint16_t>(FrontPageLayout.count), FrontPageLayout.entries};
 }
 
 ItemValue FrontPageItemValue(const ItemDescriptor& descriptor) {

@@ -1,7 +1,14 @@
 // OnItemWidgetEvent: every widget of every page reports here.
 #include "frontend/item_events.h"
 
+#include <cstring>
+#include <optional>
+
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/date_time_dialog.h"
+#include "frontend/dialogs/edit_box_dialog.h"
+#include "frontend/dialogs/option_popup.h"
+#include "frontend/dialogs/password_dialog.h"
 #include "frontend/engine_commits.h"
 #include "frontend/front_page.h"
 #include "frontend/function_keys.h"
@@ -14,8 +21,11 @@ namespace {
 constexpr int32_t kFocusGroupCode = 3;
 constexpr int32_t kEscapeCode = 13;
 constexpr int32_t kPageTickCode = 23;
+constexpr int32_t kEditingBeganCode = 31;
 constexpr int32_t kQuestionRowFlags = 32;
 constexpr uint16_t kScreenCaptureScanCode = 0x16;  // F12
+constexpr uint32_t kPasswordDialogKind = 0x10140;
+constexpr int32_t kBackspaceCode = 12;
 
 // Kinds whose Esc goes back to the page that opened them.
 constexpr uint32_t kReturningKinds[] = {0x1001B, 0x1001C, 0x1001E, 0x1002A, 0x10100, 0x10140};
@@ -61,6 +71,15 @@ void OnFocusGroup(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallb
   }
 }
 
+// A date or time field commits a 16-bit number: the argument, or lent.
+std::optional<int32_t> DateTimeArgument(WidgetCallbackArgument argument) {
+  if (argument) return argument;
+  if (LentCommitValue.size() < sizeof(int16_t)) return std::nullopt;
+  int16_t value = 0;
+  std::memcpy(&value, LentCommitValue.data(), sizeof(value));
+  return value;
+}
+
 // Static items run their handler; absent handlers are skipped, since an
 // unhandled Enter reaches page roots that have none.
 void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, WidgetCallbackArgument argument) {
@@ -68,6 +87,12 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
   if (data == nullptr) return;
   if (descriptor.kind == ItemKind::kStaticCondition) {
     if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
+    return;
+  }
+  // The text entry box's text arrives lent, without an argument.
+  if (IsEditBoxText(descriptor) && !argument) CommitEditBoxText(LentCommitValue);
+  if (IsDateTimeField(descriptor)) {
+    if (const std::optional<int32_t> value = DateTimeArgument(argument)) CommitDateTimeField(descriptor, *value);
     return;
   }
   if (IsListKind(descriptor.kind)) {
@@ -103,9 +128,17 @@ bool PageTakesEscape() {
   return true;
 }
 
+// Esc anywhere on the option popup ends it without a choice; on the
+// password dialog it cancels, which wipes what was typed.
 void OnEscape(ItemDescriptor& descriptor) {
+  if (descriptor.kind == kPasswordDialogKind || IsPasswordBox(&descriptor)) {
+    OnPasswordCancel(&descriptor);
+    return;
+  }
   if (PageTakesEscape()) return;
-  if (IsReturningKind(descriptor.kind)) ReturnToOpener();
+  if (IsReturningKind(descriptor.kind) || (OptionPopup.root != nullptr && Pages.current == OptionPopup.root)) {
+    ReturnToOpener();
+  }
   if (descriptor.origin != ItemOrigin::kStatic || descriptor.Static() == nullptr) return;
   StaticItemData& data = *descriptor.Static();
   if (descriptor.kind == kListCallbackKind && data.on_event != nullptr) {
@@ -133,6 +166,17 @@ void OnLabelClicked(ItemDescriptor& descriptor) {
   if (CLayer* next = row->FindNextFocusable(from)) BroadcastSetFocus(GetApplication(), next);
 }
 
+// Keys typed into a password question's box are the password dialog's.
+bool OnPasswordKey(ItemDescriptor* descriptor, int32_t code) {
+  if (descriptor == nullptr || descriptor == NoDescriptor() || !IsPasswordQuestion(*descriptor)) return false;
+  const CHAR16 character = GetApplication().last_key.KeyData.Key.UnicodeChar;
+  if ((character >= u' ' && character <= u'~') || code == kBackspaceCode) {
+    EnterPasswordKey(descriptor, character, static_cast<UINT32>(code));
+    return true;
+  }
+  return false;
+}
+
 bool OnUnhandledKey() {
   const KeyEventRecord key = GetApplication().last_key;
   const bool capture = key.KeyData.Key.ScanCode == kScreenCaptureScanCode;
@@ -147,9 +191,14 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
   switch (number) {
     // Codes that items leave to their widgets: selection reports, the
     // page tick of pages without timed work, focus and pointer moves.
+    case kPageTickCode:
+      if (described && IsDateTimeDialog(*descriptor)) OnDateTimeTick(descriptor);
+      return;
+    case kEditingBeganCode:
+      if (described && IsDateTimeField(*descriptor)) OnDateTimeFieldEvent(descriptor, argument.value_or(1));
+      return;
     case 1:
     case 2:
-    case kPageTickCode:
     case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
     case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
     case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
@@ -160,7 +209,9 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       return;
     case static_cast<int32_t>(WidgetNotifyCode::kActivated):
       if (!described) return;
-      if (descriptor->origin == ItemOrigin::kEngine) {
+      if (IsPasswordQuestion(*descriptor)) {
+        OnPasswordQuestion(descriptor);
+      } else if (descriptor->origin == ItemOrigin::kEngine) {
         CommitEngineItem(*descriptor, argument);
       } else {
         OnStaticActivated(*descriptor, code, argument);
@@ -173,6 +224,7 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
       if (described) OnLabelClicked(*descriptor);
       return;
     default:
+      if (OnPasswordKey(described ? descriptor : nullptr, number)) return;
       static_cast<void>(OnUnhandledKey());
       return;
   }

@@ -3,6 +3,7 @@
 // ends the box and the previous page is shown again.
 #pragma once
 
+#include "frontend/confirm_box.h"
 #include "platform/uefi/hii.h"
 
 // Box types: one "Ok" button, or "Yes" and "No"; any other value gives
@@ -18,3 +19,11 @@ inline constexpr UINT8 kMessageBoxRefused = 1;
 EFI_STATUS ShowMessageBoxTitleId(EFI_STRING_ID title, const CHAR16* text, UINT8 type, UINT8* result);
 EFI_STATUS ShowMessageBoxIds(EFI_STRING_ID title, EFI_STRING_ID text, UINT8 type, UINT8* result);
 EFI_STATUS ShowMessageBoxTexts(const CHAR16* title, const CHAR16* text, UINT8 type, UINT8* result);
+
+// Shows the box until a button (or Esc) ends it: kMessageBoxConfirmed or
+// kMessageBoxRefused. A box may be shown over another dialog: each keeps
+// its own answer.
+UINT8 ShowConfirmBoxModal(const ConfirmBoxText& text, UINT8 type);
+
+// The buttons of a modal box: the answer of the innermost dialog.
+void AnswerMessageBox(bool confirmed);

@@ -4,6 +4,7 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dialogs/dialog_pages.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "frontend/screen_capture.h"
@@ -61,12 +62,14 @@ void AttachAndBind(ItemNode* root) {
 void BuildFixedPages() {
   BuildFrontPage();
   AttachAndBind(FrontPage.root);
+  StartSessionDialogs();
   BuildConfirmBoxPage();
   AttachAndBind(ConfirmBox.root);
   BuildBootListPage();
   AttachAndBind(BootListPage.root);
   BuildBbsMenuPage();
   AttachAndBind(BbsMenuPage.root);
+  RelayoutFrontPageContainers();
 }
 
 constexpr EFI_GUID kUpdateRequestGuid = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
@@ -98,6 +101,7 @@ void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
   ReleaseAdvancedFrame();
+  EndSessionDialogs();
   ReleaseConfirmBoxPage();
   ReleaseFrontPages();
   ReleaseBootMenu();

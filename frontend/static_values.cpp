@@ -6,6 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/strings.h"
+#include "frontend/dialogs/date_time_dialog.h"
+#include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/front_page.h"
 #include "textui/text_draw.h"
 
@@ -66,6 +68,8 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
     if (fixed.kind == kind) return TextCopy(fixed.text);
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
+  if (IsEditBoxText(descriptor)) return EditBoxTextValue();
+  if (IsDateTimeField(descriptor)) return DateTimeFieldValue(descriptor);
   if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {
     const auto byte = static_cast<uint8_t>(data->string_id);

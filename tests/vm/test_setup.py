@@ -1,5 +1,6 @@
 """Delete during POST opens the graphical setup: the session starts with the
 board's pointer service and the advanced frame is drawn on the screen."""
+import struct
 import subprocess
 import time
 
@@ -14,6 +15,12 @@ def pixel(path, x, y):
                            f"%[fx:int(255*p{{{x},{y}}}.g)] %[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
                           check=True, capture_output=True, text=True).stdout
     return tuple(int(value) for value in text.split())
+
+
+def size(path):
+    """The width and height in a PNG file's header."""
+    header = path.read_bytes()[16:24]
+    return struct.unpack(">II", header)
 
 
 def open_setup(machine, deadline_seconds=60):
@@ -47,6 +54,9 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     assert wait_for_pixels(machine, shot, expected) == expected
     # The first form page is the main form set's form 10004.
     machine.wait_for("setup: form page 0x2714", deadline_seconds=10)
+    # The board presents 1024 x 768 before the adapter's 1024 x 600, so setup
+    # takes the size that its pages are designed for.
+    assert size(shot) == (1024, 768)
     assert "setup: session ended" not in machine.log()
 
 

@@ -75,7 +75,9 @@ def test_flash_update_mode_without_a_capsule_says_update_failed(make_machine, tm
     machine.start()
     machine.wait_for("update: flash tool opened")
     machine.wait_for("update: Update failed!")
-    # The tool stays on its page.
+    # The message box waits for its "Ok"; then the tool stays on its page.
+    machine.screenshot(tmp_path / "update-failed-box.png")
+    machine.send_keys("ret")
     expected = {(100, 100): PANEL}
     assert wait_for_pixels(machine, tmp_path / "tool-after-failure.png", expected) == expected
     assert "update: flashing the handed-over capsule" not in machine.log()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "boot/post_state.h"
@@ -103,6 +104,14 @@ TEST_F(FrontPageTest, TheStoredOrderPlacesTheButtonsAndHoldsInALaterSession) {
     EXPECT_EQ(ChildItems(buttons), (std::vector<uint32_t>{0x109, 0x105, 0x106, 0x107, 0x108}));
     // The count is the buttons', however many sessions ran before.
     EXPECT_EQ(FrontPageLayout.count, 5u);
+    // The container is told the positions its children stand for.
+    const ItemValue value = FrontPageItemValue(*buttons->descriptor);
+    ASSERT_EQ(value.size, sizeof(ItemIdList));
+    ItemIdList ids{};
+    std::memcpy(&ids, value.bytes.Get(), sizeof(ids));
+    EXPECT_EQ(ids.kind, BindingKind::kOptionList);
+    ASSERT_EQ(ids.count, 5u);
+    EXPECT_EQ(std::vector<UINT16>(ids.ids, ids.ids + 5), (std::vector<UINT16>{9, 5, 6, 7, 8}));
     ReleaseFrontPages();
   }
 }

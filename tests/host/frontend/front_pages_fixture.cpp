@@ -11,13 +11,16 @@
 #include "gui/layer.h"
 #include "gui/pointer_dispatcher.h"
 #include "gui/timer_service.h"
+#include "gui/widgets/reorderable_list.h"
 #include "platform/uefi/hii_font.h"
 #include "tests/firmware/hii_font.h"
 #include "tests/firmware/hii_package_list_builder.h"
 
 namespace {
 
+// The reorderable container is the real one: the pages lay it out again.
 CWidget* MakePlainWidget(CLayer* parent, WidgetType type) {
+  if (type == WidgetType::kScrollFlowContainer) return NewScrollFlowContainer(parent);
   return type == WidgetType::kNoWidget ? nullptr : new CWidget(parent);
 }
 

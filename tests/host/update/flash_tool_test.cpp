@@ -10,12 +10,14 @@
 
 #include "build_settings.h"
 #include "engine/engine.h"
+#include "frontend/page_display.h"
 #include "frontend/update_upcalls.h"
 #include "gui/application.h"
 #include "platform/board/console_control.h"
 #include "platform/uefi/device_path.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/host/frontend/memory_volume.h"
+#include "tests/host/gui/runtime_fixture.h"
 #include "update/flash_strings.h"
 #include "update/flashupdate.h"
 
@@ -294,6 +296,72 @@ TEST_F(FlashFirmwareTest, WithoutADriverNothingIsFlashed) {
   EXPECT_EQ(FlashFirmwareImage("image", message), EFI_NOT_FOUND);
   EXPECT_EQ(std::u16string(message), u"Updating failed!");
   EXPECT_EQ(driver.progress_calls, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The page itself over the runtime: built with its lists, relisted, and
+// freed without a block left behind.
+class FlashToolPageTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    EngineServices = LibraryServices;
+    DesktopLayer = root;
+  }
+  void TearDown() override {
+    ReleaseFlashTool();
+    IgnoreStatus(FreeVolumeList());
+    DesktopLayer = nullptr;
+    Pages = {};
+    EngineServices = {};
+    RuntimeTest::TearDown();
+  }
+
+  MemoryVolume volume;
+  std::vector<UINT8> path = {3, 5, 6, 0, 0, 0, 0x7F, 0xFF, 4, 0};
+};
+
+TEST_F(FlashToolPageTest, OpensWithItsListsAndFreesThemAgain) {
+  volume.AddFile(u"\\A.CAP", {1});
+  volume.AddFile(u"\\B.cap", {2});
+  volume.AddFile(u"\\sub\\C.CAP", {3});
+  volume.AddFile(u"\\notes.txt", {4});
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(
+      fake.Protocols().InstallProtocolInterface(&handle, &EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, volume.Protocol()),
+      EFI_SUCCESS);
+  ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&handle, &EFI_DEVICE_PATH_PROTOCOL_GUID, path.data()),
+            EFI_SUCCESS);
+  EXPECT_EQ(RunFlashTool(), EFI_SUCCESS);
+  ASSERT_NE(FlashTool.root, nullptr);
+  EXPECT_EQ(Pages.current, FlashTool.root);
+  EXPECT_EQ(FlashTool.drives.count, 1u);
+  EXPECT_EQ(FlashTool.files.count, 3u);  // two update files and the folder
+  for (UINTN i = 0; i < FlashTool.files.count; ++i) EXPECT_NE(FlashTool.files.entries[i].node->widget, nullptr);
+  Pass();
+  // Into the folder: its listing replaces the old one, ".." included.
+  DirectoryListing* listing = ListDirectory(Volumes, FlashTool.path.text, u".cap", u".CAP", 2);
+  ASSERT_NE(listing, nullptr);
+  INT64 folder = -1;
+  for (UINTN i = 0; i < listing->EntryCount; ++i) {
+    if (std::u16string(listing->Names[i]) == u"sub") folder = static_cast<INT64>(i);
+  }
+  FreeDirectoryListing(listing);
+  EXPECT_EQ(ChooseFlashFile(folder), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(FlashTool.path.View()), u"fs0:\\sub\\");
+  EXPECT_EQ(FlashTool.files.count, 2u);
+  Pass();
+  // The update request is consumed.
+  UINT8 request = 1;
+  UINTN size = sizeof request;
+  EFI_GUID vendor = {0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+  ASSERT_EQ(
+      fake.RuntimeServices()->GetVariable(const_cast<CHAR16*>(u"EnterVimoUpdate"), &vendor, nullptr, &size, &request),
+      EFI_SUCCESS);
+  EXPECT_EQ(request, 0);
 }
 
 }  // namespace
