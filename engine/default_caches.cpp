@@ -44,6 +44,10 @@ EFI_STATUS AllocateDefaultCaches(UINT32 count) {
 }
 
 bool TakesFormDefault(const ControlRecord& control) {
+  // Lock, check and rule records share the page but not the question's
+  // layout: what would be their default width is other data.
+  const ControlType type = TypeOf(control);
+  if (type == ControlType::Locked || IsCheckRecord(control) || type == ControlType::Rule) return false;
   const UINT32 index = control.VariableIndex;
   // A question without storage keeps its value to itself; it never
   // reaches a variable, least of all "Setup" at index 0.
@@ -79,7 +83,7 @@ void ApplyFormDefaults() {
   if (SetupData.PageTable == nullptr || SetupData.ControlArea == nullptr) return;
   for (UINT32 p = 0; p < SetupData.PageTable->Count; ++p) {
     PageRecord* page = nullptr;
-    if (EFI_ERROR(GetPageRecord(p, &page)) || page->HiiHandle == 0) continue;
+    if (EFI_ERROR(GetPageRecord(p, &page)) || page->HiiHandle == 0 || page->HiiHandle == kRemovedPageHandle) continue;
     QuestionContextPage = p;
     for (UINT32 k = 0; k < page->ControlCount; ++k) {
       ApplyControlDefaults(*reinterpret_cast<const ControlRecord*>(SetupData.ControlArea + page->ControlOffsets[k]));

@@ -24,7 +24,7 @@ def press(machine, shots, name, *keys):
     machine.screenshot(shots / f"{len(list(shots.iterdir())):02d}-{name}.png")
 
 
-@pytest.mark.xfail(strict=True, reason="the number box loses its edit text before Enter, so nothing is committed")
+@pytest.mark.xfail(strict=True, reason="the first save of the defaults is refused by a store")
 def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_path):
     machine = make_machine().start()
     open_setup(machine)
@@ -32,11 +32,16 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     machine.wait_for("setup: form page 0x2714", deadline_seconds=20)
     shots = tmp_path / "steps"
     shots.mkdir()
-    press(machine, shots, "main", "right")
-    press(machine, shots, "tuning", "right")
-    machine.wait_for(TUNING_FORM, deadline_seconds=20)
+    # No store holds "Setup" before its first save: the pages show the
+    # defaults, and a save without a change writes them.
+    assert varstore.read_variable(machine.vars, "Setup", SETUP_GUID) is None
+    press(machine, shots, "first-review", "f10")
+    machine.wait_for("setup: review: no changes", deadline_seconds=30)
+    press(machine, shots, "first-saved", "ret")
+    machine.wait_for("setup: session ended", deadline_seconds=30)
     machine.stop()
     before = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
+    assert before is not None and len(before) == 449
 
     machine.start()
     open_setup(machine)

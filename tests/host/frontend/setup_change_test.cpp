@@ -1,0 +1,143 @@
+// One change through the whole setup on the board's own forms, by keyboard:
+// the Tuning tab, a preset from its combo box and a number typed into its
+// edit box, reviewed with F10 and saved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/change_log.h"
+#include "frontend/form_pages.h"
+#include "frontend/page_display.h"
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/edit_box.h"
+#include "tests/host/frontend/setup_fixture.h"
+
+namespace {
+
+using namespace main_forms;
+
+constexpr EFI_GUID kChangeLogGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
+constexpr UINT16 kRight = 0x03, kDown = 0x02, kF10 = 0x14;
+
+class SetupChangeTest : public SetupSessionTest {
+ protected:
+  void OpenTuning() {
+    Key(kRight);
+    Key(kRight);
+    Play();
+    Wait(500);
+    ASSERT_EQ(FormPages.form_id, kTuningForm);
+    ASSERT_NE(ValueOf(kSystemTuningQuestion), nullptr);
+  }
+};
+
+TEST_F(SetupChangeTest, TheComboBoxShowsItsOptionAndOpensItsList) {
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kTuningOffset] = 2;
+  Start(setup);
+  OpenTuning();
+  ItemNode& tuning = *ValueOf(kSystemTuningQuestion);
+  ASSERT_EQ(tuning.widget_type, WidgetType::kComboBox);
+  auto* combo = static_cast<CComboBox*>(tuning.widget);
+  EXPECT_EQ(ShownText(tuning), u"Performance");
+  Wait(500);
+  Snapshot("tuning_page");
+  Enter();
+  Play();
+  EXPECT_TRUE(combo->IsOpen());
+  Wait(500);
+  Snapshot("tuning_list");
+}
+
+TEST_F(SetupChangeTest, ANumberTypedIntoItsBoxIsCommittedOnEnter) {
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kCpuRatioOffset] = 35;
+  Start(setup);
+  OpenTuning();
+  ItemNode& ratio = *ValueOf(kCpuRatioQuestion);
+  ASSERT_EQ(ratio.widget_type, WidgetType::kEditBox);
+  // The ratio is an unsigned byte, and its box knows its two digits.
+  EXPECT_EQ(static_cast<CEditBox*>(ratio.widget)->ValueType(), WidgetValueType::kUnsigned8);
+  EXPECT_EQ(static_cast<CEditBox*>(ratio.widget)->MaximumLength(), 2);
+  EXPECT_EQ(ShownText(ratio), u"35");
+  Key(kDown);
+  Key(0, u'\b');
+  Key(0, u'4');
+  Play();
+  EXPECT_EQ(ShownText(ratio), u"34");
+  Enter();
+  Play();
+  EXPECT_EQ(CachedSetup(kCpuRatioOffset), 34);
+  EXPECT_EQ(ShownText(ratio), u"34");
+}
+
+// The whole road: a preset from the list, a number typed after it (the
+// preset's commit refreshes the page between), the review and the save.
+TEST_F(SetupChangeTest, APresetAndANumberAreReviewedAndSavedInExactlyTheirBytes) {
+  const std::vector<UINT8> setup = SavedSetup();
+  Start(setup);
+  OpenTuning();
+  ItemNode& tuning = *ValueOf(kSystemTuningQuestion);
+  Enter();
+  Key(kDown);
+  Enter();
+  Play();
+  Wait(1500);  // a page tick refreshes the values
+  EXPECT_EQ(ShownText(tuning), u"Quiet");
+  EXPECT_EQ(CachedSetup(kTuningOffset), 1);
+  ItemNode& ratio = *ValueOf(kCpuRatioQuestion);
+  Key(kDown);
+  Key(0, u'\b');
+  Key(0, u'4');
+  Play();
+  Wait(1500);
+  EXPECT_EQ(ShownText(ratio), u"4");
+  Enter();
+  Play();
+  EXPECT_EQ(CachedSetup(kCpuRatioOffset), 4);
+  Key(kF10);
+  Play();
+  Wait(500);
+  Snapshot("review");
+  Enter();
+  Play();
+  const std::vector<UINT8> stored = StoredSetup();
+  ASSERT_EQ(stored.size(), setup.size());
+  std::vector<UINT16> changed;
+  for (UINT16 i = 0; i < stored.size(); ++i) {
+    if (stored[i] != setup[i]) changed.push_back(i);
+  }
+  EXPECT_EQ(changed, (std::vector<UINT16>{kCpuRatioOffset, kTuningOffset}));
+  EXPECT_EQ(stored[kTuningOffset], 1);
+  EXPECT_EQ(stored[kCpuRatioOffset], 4);
+  EXPECT_EQ(Session.reset_required, 1);
+  // The review's lines went to the log, after its time line.
+  const auto log = fake.Variables().Data(u"BiosEventLog", kChangeLogGuid);
+  ASSERT_TRUE(log.has_value());
+  TextLines lines;
+  SplitChangeLog(*log, lines);
+  std::vector<std::u16string> texts;
+  for (UINTN i = 1; i < lines.Count(); ++i) texts.emplace_back(lines.At(i));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"System Tuning [Normal]->[Quiet]", u"CPU Core Ratio [0]->[4]"}));
+}
+
+// Before the first save no store holds "Setup": the pages show the
+// standard defaults, and the save writes them with the change.
+TEST_F(SetupChangeTest, WithoutAStoredSetupThePagesAndTheSaveStartFromTheDefaults) {
+  StartWithoutSetup();
+  OpenTuning();
+  EXPECT_EQ(ShownText(*ValueOf(kCasLatencyQuestion)), u"16");
+  Key(kDown);
+  Key(0, u'7');
+  Enter();
+  Key(kF10);
+  Enter();
+  Play();
+  const std::vector<UINT8> stored = StoredSetup();
+  ASSERT_EQ(stored.size(), kSetupSize);
+  EXPECT_EQ(stored[kCpuRatioOffset], 7);
+  EXPECT_EQ(stored[kCasLatencyOffset], 16);
+}
+
+}  // namespace
