@@ -5,8 +5,6 @@ was in exactly those two bytes."""
 import time
 import uuid
 
-import pytest
-
 import varstore
 from test_setup import BAR, GROUND, open_setup, wait_for_pixels
 
@@ -14,6 +12,7 @@ SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
 TUNING_OFFSET = 446
 CPU_RATIO_OFFSET = 20
 TUNING_FORM = "setup: form page 0x2719"
+SESSION_ENDED = "setup: session ended 0x0"
 FRAME = {(760, 300): GROUND, (10, 40): BAR}
 
 
@@ -24,7 +23,6 @@ def press(machine, shots, name, *keys):
     machine.screenshot(shots / f"{len(list(shots.iterdir())):02d}-{name}.png")
 
 
-@pytest.mark.xfail(strict=True, reason="the first save of the defaults is refused by a store")
 def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_path):
     machine = make_machine().start()
     open_setup(machine)
@@ -38,7 +36,7 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     press(machine, shots, "first-review", "f10")
     machine.wait_for("setup: review: no changes", deadline_seconds=30)
     press(machine, shots, "first-saved", "ret")
-    machine.wait_for("setup: session ended", deadline_seconds=30)
+    machine.wait_for(SESSION_ENDED, deadline_seconds=30)
     machine.stop()
     before = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
     assert before is not None and len(before) == 449
@@ -68,7 +66,7 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     assert "System Tuning [Normal]->[Quiet]" in log
     assert f"CPU Core Ratio [{before[CPU_RATIO_OFFSET]}]->[4]" in log
     press(machine, shots, "saved", "ret")
-    machine.wait_for("setup: session ended", deadline_seconds=30)
+    machine.wait_for(SESSION_ENDED, deadline_seconds=30)
     machine.stop()
 
     after = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)

@@ -87,12 +87,13 @@ TEST_F(DefaultsTest, FormsGiveDefaultsOnlyToTheirOwnVariable) {
   EXPECT_EQ(Stored(u"Setup", kSetupGuid), Bytes(8, 0));
 }
 
-// Lock, check and rule records lie among the questions with a layout of
-// their own: the bytes where a question keeps its default width are other
-// data, and taken as a width they would grow "Setup" past its end.
+// Lock, check and rule records (and kinds unknown here) lie among the
+// questions with a layout of their own: the bytes where a question keeps
+// its default width are other data, and taken as a width they would grow
+// "Setup" past its end.
 TEST_F(DefaultsTest, RecordsThatAreNoQuestionsGiveNoDefault) {
-  for (const ControlType type :
-       {ControlType::Locked, ControlType::InconsistentCheck, ControlType::NoSubmitCheck, ControlType::Rule}) {
+  for (const ControlType type : {ControlType::Locked, ControlType::InconsistentCheck, ControlType::NoSubmitCheck,
+                                 ControlType::Rule, static_cast<ControlType>(0x20)}) {
     SCOPED_TRACE(static_cast<int>(type));
     Record(0).Type = static_cast<UINT16>(type);
     Record(0).DefaultWidth = 0xAFAF;
