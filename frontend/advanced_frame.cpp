@@ -4,6 +4,7 @@
 #include "frontend/advanced_frame.h"
 
 #include "engine/frontend_upcalls.h"
+#include "frontend/change_review.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/engine_items.h"
 #include "frontend/form_pages.h"
@@ -61,7 +62,7 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 204, kTextValue, WidgetType::kItemButton, 0x700C, 0x7013, 0x7813},
     {nullptr, 203, kTextValue, WidgetType::kItemButton, 0x700C, 0x700D, 0x780D},
     {nullptr, 0, 0, WidgetType::kStackContainer, kFrameRow, kBottomBarRow, kBottomBarItem},
-    {nullptr, 275, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702B, 0x7832},
+    {OpenLastModifiedPage, 275, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702B, 0x7832},
     {nullptr, 0, 0, WidgetType::kImageButton, kBottomBarRow, 0x702C, 0x7833},
     {nullptr, 276, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702D, 0x7834},
     {nullptr, 529, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702E, 0x7835},

@@ -1,7 +1,10 @@
 """One change through the graphical setup by keyboard alone: on the Tuning
-page a one-of and a number are changed, F10 lists both as
-"prompt [old]->[new]", Ok saves and resets, and "Setup" differs from what it
-was in exactly those two bytes."""
+page a one-of and a number are changed, a row that depends on another
+one-of greys out and comes back with it, F10 lists both changes as
+"prompt [old]->[new]", Ok saves and resets, "Setup" differs from what it
+was in exactly those two bytes, and the log that "Last Modified" shows
+holds them after the reset."""
+import subprocess
 import time
 import uuid
 
@@ -9,6 +12,7 @@ import varstore
 from test_setup import BAR, GROUND, open_setup, wait_for_pixels
 
 SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
+CHANGE_LOG_GUID = uuid.UUID("4034591c-48ea-4cdc-864f-e7cb61cfd0f2")
 TUNING_OFFSET = 446
 CPU_RATIO_OFFSET = 20
 TUNING_FORM = "setup: form page 0x2719"
@@ -16,11 +20,28 @@ SESSION_ENDED = "setup: session ended 0x0"
 FRAME = {(760, 300): GROUND, (10, 40): BAR}
 
 
+# The prompt of "CPU Core Voltage Offset", which only offset mode enables.
+OFFSET_PROMPT = (36, 245, 150, 14)
+
+
+def brightest(path, box):
+    """The brightest red level in the box: white text is bright, disabled
+    text grey."""
+    x, y, w, h = box
+    text = subprocess.run(["convert", str(path), "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
+                           "%[fx:int(255*maxima.r)]", "info:"], check=True, capture_output=True, text=True).stdout
+    return int(text)
+
+
 def press(machine, shots, name, *keys):
     """Sends the keys and keeps a screenshot of what they led to."""
     machine.send_keys(*keys)
     time.sleep(1.0)
     machine.screenshot(shots / f"{len(list(shots.iterdir())):02d}-{name}.png")
+
+
+def last_shot(shots):
+    return sorted(shots.iterdir())[-1]
 
 
 def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_path):
@@ -56,6 +77,16 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     press(machine, shots, "ratio", "down")
     press(machine, shots, "ratio-typed", "backspace", "4")
     press(machine, shots, "ratio-entered", "ret")
+    # CPU Core Voltage: offset mode enables the offset's row, Auto greys it
+    # out again; the mode's byte ends as it was.
+    press(machine, shots, "mode", "down")
+    assert brightest(last_shot(shots), OFFSET_PROMPT) < 0x90
+    press(machine, shots, "mode-list", "ret")
+    press(machine, shots, "mode-offset", "down", "down", "ret")
+    assert brightest(last_shot(shots), OFFSET_PROMPT) > 0xE0
+    press(machine, shots, "mode-list-again", "ret")
+    press(machine, shots, "mode-auto", "up", "up", "ret")
+    assert brightest(last_shot(shots), OFFSET_PROMPT) < 0x90
     press(machine, shots, "review", "f10")
     deadline = time.monotonic() + 30
     while "setup: review:" not in machine.log():
@@ -73,3 +104,6 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     changed = [i for i in range(len(before)) if before[i] != after[i]]
     assert changed == [CPU_RATIO_OFFSET, TUNING_OFFSET]
     assert after[TUNING_OFFSET] == 1 and after[CPU_RATIO_OFFSET] == 4
+    # The log that "Last Modified" shows kept the save's lines over the reset.
+    log = varstore.read_variable(machine.vars, "BiosEventLog", CHANGE_LOG_GUID).decode("utf-16-le").split("\0")
+    assert log[1:3] == ["System Tuning [Normal]->[Quiet]", f"CPU Core Ratio [{before[CPU_RATIO_OFFSET]}]->[4]"]

@@ -18,7 +18,8 @@ namespace {
 using namespace main_forms;
 
 constexpr EFI_GUID kChangeLogGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
-constexpr UINT16 kRight = 0x03, kDown = 0x02, kF10 = 0x14;
+constexpr UINT16 kUp = 0x01, kRight = 0x03, kDown = 0x02, kF10 = 0x14;
+constexpr uint32_t kLastModifiedItem = 0x7832, kPanelListItem = 0xA011;
 
 class SetupChangeTest : public SetupSessionTest {
  protected:
@@ -120,6 +121,66 @@ TEST_F(SetupChangeTest, APresetAndANumberAreReviewedAndSavedInExactlyTheirBytes)
   std::vector<std::u16string> texts;
   for (UINTN i = 1; i < lines.Count(); ++i) texts.emplace_back(lines.At(i));
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"System Tuning [Normal]->[Quiet]", u"CPU Core Ratio [0]->[4]"}));
+}
+
+// The voltage offset means something only in offset mode: its row follows
+// the mode's one-of at once.
+TEST_F(SetupChangeTest, ADependentRowGreysOutAndComesBackWithTheOneOfItDependsOn) {
+  Start(SavedSetup());
+  OpenTuning();
+  ItemDescriptor& offset = *ValueOf(kCpuVoltageOffsetQuestion)->descriptor;
+  EXPECT_EQ(offset.state, ItemState::kDisabled);
+  Key(kDown);
+  Key(kDown);
+  Enter();  // the mode's list: Auto, Manual, Offset
+  Key(kDown);
+  Key(kDown);
+  Enter();
+  Play();
+  Wait(500);
+  EXPECT_EQ(CachedSetup(kVoltageModeOffset), 2);
+  EXPECT_EQ(offset.state, ItemState::kNormal);
+  Enter();
+  Key(kUp);
+  Key(kUp);
+  Enter();
+  Play();
+  Wait(500);
+  Snapshot("tuning_greyed");
+  EXPECT_EQ(CachedSetup(kVoltageModeOffset), 0);
+  EXPECT_EQ(offset.state, ItemState::kDisabled);
+}
+
+// "Last Modified" on the bottom bar lists what the saves logged, both
+// blocks of two saves with their time lines; Cancel goes back.
+TEST_F(SetupChangeTest, LastModifiedListsTheLoggedSaves) {
+  const std::u16string lines[] = {u"2026/12/29 10:00", u"System Tuning [Normal]->[Quiet]", u"2026/12/29 11:00",
+                                  u"CPU Core Ratio [0]->[4]"};
+  std::vector<UINT8> log;
+  for (const std::u16string& line : lines) {
+    const auto* bytes = reinterpret_cast<const UINT8*>(line.c_str());
+    log.insert(log.end(), bytes, bytes + (line.size() + 1) * sizeof(char16_t));
+  }
+  fake.Variables().Put(u"BiosEventLog", kChangeLogGuid, log);
+  Start(SavedSetup());
+  ItemNode* frame = Pages.current;
+  ItemNode* button = FindItemById(frame, kLastModifiedItem);
+  ASSERT_NE(button, nullptr);
+  Click(*button);
+  Play();
+  Wait(500);
+  Snapshot("last_modified");
+  ASSERT_NE(Pages.current, frame);
+  ItemNode* list = FindItemById(Pages.current, kPanelListItem);
+  ASSERT_NE(list, nullptr);
+  std::vector<std::u16string> shown;
+  for (ItemNode* row = list->first_child; row != nullptr; row = row->next) {
+    shown.emplace_back(reinterpret_cast<const char16_t*>(row->descriptor->cached_value));
+  }
+  EXPECT_EQ(shown, std::vector<std::u16string>(std::begin(lines), std::end(lines)));
+  Enter();  // on Cancel
+  Play();
+  EXPECT_EQ(Pages.current, frame);
 }
 
 // Before the first save no store holds "Setup": the pages show the
