@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/change_log.h"
+#include "frontend/dialogs/modal_dialog.h"
 #include "frontend/form_pages.h"
 #include "frontend/page_display.h"
 #include "gui/widgets/combo_box.h"
@@ -181,6 +182,34 @@ TEST_F(SetupChangeTest, LastModifiedListsTheLoggedSaves) {
   Enter();  // on Cancel
   Play();
   EXPECT_EQ(Pages.current, frame);
+}
+
+// The board refuses Resizable BAR without the decoding above 4 GB: the save
+// is refused and told, nothing is stored or logged, and the session goes on
+// with the edits.
+TEST_F(SetupChangeTest, ARefusedSaveIsToldAndTheEditsStay) {
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kAbove4GOffset] = 0;
+  setup[kResizableBarOffset] = 1;
+  Start(setup);
+  OpenTuning();
+  Key(kDown);
+  Key(0, u'4');
+  Enter();
+  Key(kF10);
+  Enter();  // Ok: the save is refused
+  input.Then([this] {
+    EXPECT_TRUE(IsModalDialogRunning());
+    Snapshot("refused_save");
+  });
+  Enter();  // the message's Ok
+  Play();
+  Wait(300);
+  EXPECT_EQ(StoredSetup(), setup);
+  EXPECT_FALSE(fake.Variables().Data(u"BiosEventLog", kChangeLogGuid).has_value());
+  EXPECT_EQ(GetApplication().stop, 0);
+  EXPECT_EQ(Session.reset_required, 0);
+  EXPECT_EQ(CachedSetup(kCpuRatioOffset), 4);
 }
 
 // Before the first save no store holds "Setup": the pages show the

@@ -15,8 +15,10 @@
 #include "engine/forms_sources.h"
 #include "engine/refresh_events.h"
 #include "engine/setup_data.h"
+#include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
+#include "frontend/change_log.h"
 #include "frontend/change_review.h"
 #include "frontend/form_pages.h"
 #include "frontend/page_display.h"
@@ -67,6 +69,11 @@ void SetupSessionTest::SetUp() {
   BindSetupDataTables();
   BindVariableSources();
   BindFormsSources();
+  // The engine tells a refused save through the post manager, whose boxes
+  // the session serves.
+  ASSERT_EQ(
+      fake.Protocols().InstallProtocolInterface(&post_manager_, &POST_MANAGER_PROTOCOL_GUID, &PostManagerServices()),
+      EFI_SUCCESS);
 }
 
 void SetupSessionTest::Start(const std::vector<UINT8>& setup) {
@@ -89,7 +96,10 @@ void SetupSessionTest::StartWithoutSetup() {
 
 void SetupSessionTest::TearDown() {
   input.Clear();
+  IgnoreStatus(
+      fake.Protocols().UninstallProtocolInterface(post_manager_, &POST_MANAGER_PROTOCOL_GUID, &PostManagerServices()));
   ReleaseChangeReviewPage();
+  ReleaseChangeLog();  // a refused save keeps it for the next review
   ReleaseAdvancedFrame();
   if (GraphicalSession.initialised != 0) {
     IgnoreStatus(CleanupEngineResources(EFI_SUCCESS));

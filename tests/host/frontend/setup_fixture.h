@@ -37,4 +37,7 @@ class SetupSessionTest : public DialogsTest {
   std::u16string ShownText(ItemNode& value);
 
   EFI_HII_HANDLE forms = nullptr;
+
+ private:
+  EFI_HANDLE post_manager_ = nullptr;
 };
