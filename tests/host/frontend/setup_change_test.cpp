@@ -212,6 +212,48 @@ TEST_F(SetupChangeTest, ARefusedSaveIsToldAndTheEditsStay) {
   EXPECT_EQ(CachedSetup(kCpuRatioOffset), 4);
 }
 
+// F2, F5 and Esc on the frame, each confirmed with Ok after the ratio was
+// typed: the previous values, the defaults, or leaving for the front page
+// without a save. Nothing is stored and setup goes on.
+struct FunctionKeyCase {
+  const char* name;
+  UINT16 key;
+  UINT8 ratio;  // in the cache afterwards
+  UINT8 cas;
+};
+constexpr UINT8 kStoredRatio = 35, kStoredCas = 20;
+
+class FunctionKeyTest : public SetupChangeTest, public testing::WithParamInterface<FunctionKeyCase> {};
+
+TEST_P(FunctionKeyTest, DoesWhatItSays) {
+  const FunctionKeyCase& k = GetParam();
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kCpuRatioOffset] = kStoredRatio;
+  setup[kCasLatencyOffset] = kStoredCas;
+  Start(setup);
+  OpenTuning();
+  Key(kDown);
+  Key(0, u'\b');
+  Key(0, u'\b');
+  Key(0, u'4');
+  Enter();
+  Key(k.key);
+  Enter();  // Ok
+  Play();
+  Wait(300);
+  EXPECT_EQ(CachedSetup(kCpuRatioOffset), k.ratio);
+  EXPECT_EQ(CachedSetup(kCasLatencyOffset), k.cas);
+  EXPECT_EQ(GetApplication().stop, 0);
+  EXPECT_EQ(Session.reset_required, 0);
+  EXPECT_EQ(StoredSetup(), setup);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheFrame, FunctionKeyTest,
+                         testing::Values(FunctionKeyCase{"PreviousValues", 0x0C, kStoredRatio, kStoredCas},
+                                         FunctionKeyCase{"Defaults", 0x0F, 0, 16},
+                                         FunctionKeyCase{"LeaveWithoutSaving", 0x17, kStoredRatio, kStoredCas}),
+                         [](const testing::TestParamInfo<FunctionKeyCase>& info) { return info.param.name; });
+
 // Before the first save no store holds "Setup": the pages show the
 // standard defaults, and the save writes them with the change.
 TEST_F(SetupChangeTest, WithoutAStoredSetupThePagesAndTheSaveStartFromTheDefaults) {
