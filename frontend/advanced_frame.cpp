@@ -99,12 +99,13 @@ constexpr uint32_t kGround = 0xFF16181A, kBar = 0xFF2B2C2D, kText = 0xFFFFFFFF, 
 #define NORV_BOX(item, x, y, w, h)                                                           \
   StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
       StyleRow(item, Id::kHeight, h)
-// A bar button: its text centred, the focus filling it with the accent.
+// A bar button: its text centred, the focus filling it with the accent
+// under dark text (white on the accent would not read).
 #define NORV_BAR_BUTTON(item, w)                                                                               \
   StyleRow(item, Id::kWidth, w), StyleRow(item, Id::kHeight, 30), StyleRow(item, Id::kTextAlign, 1),           \
       StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText),                                \
-      StyleRow(item, Id::kHoveredTextColor, kAccent), StyleRow(item, Id::kFocusedTextColor, kText),            \
-      StyleRow(item, Id::kHoverFocusTextColor, kText), StyleRow(item, Id::kDrawFill, 1),                       \
+      StyleRow(item, Id::kHoveredTextColor, kAccent), StyleRow(item, Id::kFocusedTextColor, kGround),          \
+      StyleRow(item, Id::kHoverFocusTextColor, kGround), StyleRow(item, Id::kDrawFill, 1),                     \
       StyleRow(item, Id::kNormalFillColor, 0x00000001), StyleRow(item, Id::kHoveredFillColor, 0x00000001),     \
       StyleRow(item, Id::kFocusedFillColor, kFocusFill), StyleRow(item, Id::kHoverFocusFillColor, kFocusFill), \
       EndOfRun(item)
