@@ -106,11 +106,11 @@ TEST_F(SetupChangeTest, APresetAndANumberAreReviewedAndSavedInExactlyTheirBytes)
   Play();
   const std::vector<UINT8> stored = StoredSetup();
   ASSERT_EQ(stored.size(), setup.size());
-  std::vector<UINT16> changed;
-  for (UINT16 i = 0; i < stored.size(); ++i) {
+  std::vector<UINTN> changed;
+  for (UINTN i = 0; i < stored.size(); ++i) {
     if (stored[i] != setup[i]) changed.push_back(i);
   }
-  EXPECT_EQ(changed, (std::vector<UINT16>{kCpuRatioOffset, kTuningOffset}));
+  EXPECT_EQ(changed, (std::vector<UINTN>{kCpuRatioOffset, kTuningOffset}));
   EXPECT_EQ(stored[kTuningOffset], 1);
   EXPECT_EQ(stored[kCpuRatioOffset], 4);
   EXPECT_EQ(Session.reset_required, 1);
