@@ -19,7 +19,8 @@ constexpr uint32_t kPageItem = 0x781C, kPageImageItem = 0x781D, kPageListItem = 
                    kSubtitleTypePrompt = 0x1000D;
 
 constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPromptX = 16, kPromptWidth = 360,
-                   kColumnGap = 16, kValueWidth = 316, kTextMarginY = 7, kWideWidth = kPageWidth - 2 * kPromptX;
+                   kColumnGap = 16, kValueWidth = 316, kTextMarginY = 7, kEditMarginY = 3,
+                   kWideWidth = kPageWidth - 2 * kPromptX;
 
 #define NORV_BOX(item, x, y, w, h)                                                           \
   StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
@@ -33,7 +34,7 @@ constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPrompt
       StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kMarginY, kTextMarginY),            \
       EndOfRun(item)
 // A control that takes the focus: the accent fills it and its text turns dark.
-#define NORV_FOCUSABLE(item, x, w)                                                                               \
+#define NORV_FOCUSED_LOOK(item, x, w, margin_y)                                                                  \
   NORV_BOX(item, x, 0, w, kRowHeight), StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText), \
       StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kHoveredTextColor, kAccent),     \
       StyleRow(item, Id::kFocusedTextColor, kOnAccent), StyleRow(item, Id::kHoverFocusTextColor, kOnAccent),     \
@@ -41,7 +42,11 @@ constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPrompt
       StyleRow(item, Id::kNormalFillColor, kTransparent), StyleRow(item, Id::kHoveredFillColor, kTransparent),   \
       StyleRow(item, Id::kFocusedFillColor, kAccent), StyleRow(item, Id::kHoverFocusFillColor, kAccent),         \
       StyleRow(item, Id::kFocusedBackgroundColor, kAccent), StyleRow(item, Id::kMarginX, 8),                     \
-      StyleRow(item, Id::kMarginY, kTextMarginY), EndOfRun(item)
+      StyleRow(item, Id::kMarginY, margin_y), EndOfRun(item)
+#define NORV_FOCUSABLE(item, x, w) NORV_FOCUSED_LOOK(item, x, w, kTextMarginY)
+// An edit box draws its line from the top of its content: a smaller margin
+// puts the line in the middle of the row.
+#define NORV_EDIT(item) NORV_FOCUSED_LOOK(item, 0, kValueWidth, kEditMarginY)
 
 constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kPageItem, 0, 0, kPageWidth, kPageHeight),
@@ -72,8 +77,8 @@ constexpr StyleTableRow kStyles[] = {
     NORV_FOCUSABLE(EngineItemId::kLinkPrompt, 0, kWideWidth - kColumnGap),
     NORV_FOCUSABLE(EngineItemId::kOneOfValue, 0, kValueWidth),
     NORV_FOCUSABLE(EngineItemId::kCheckBoxValue, 0, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kEditValue, 0, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kPasswordValue, 0, kValueWidth),
+    NORV_EDIT(EngineItemId::kEditValue),
+    NORV_EDIT(EngineItemId::kPasswordValue),
     NORV_FOCUSABLE(EngineItemId::kDateValue, 0, kValueWidth),
     NORV_FOCUSABLE(EngineItemId::kTimeValue, 0, kValueWidth),
     NORV_BOX(kSeparatorItem, 0, kRowHeight / 2, kWideWidth, 1),
@@ -82,7 +87,9 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(kSeparatorItem),
     kEndOfStyleTable,
 };
+#undef NORV_EDIT
 #undef NORV_FOCUSABLE
+#undef NORV_FOCUSED_LOOK
 #undef NORV_TEXT
 #undef NORV_ROW
 #undef NORV_BOX

@@ -40,8 +40,17 @@ def press(machine, shots, name, *keys):
     machine.screenshot(shots / f"{len(list(shots.iterdir())):02d}-{name}.png")
 
 
-def last_shot(shots):
-    return sorted(shots.iterdir())[-1]
+def offset_prompt_brightness(machine, shots, lit, deadline_seconds=10):
+    """Takes screenshots until the offset's prompt is lit (or dim), and
+    returns the brightness seen last."""
+    deadline = time.monotonic() + deadline_seconds
+    path = shots / "offset-prompt.png"
+    while True:
+        machine.screenshot(path)
+        level = brightest(path, OFFSET_PROMPT)
+        if (level > 0xE0) == lit or time.monotonic() > deadline:
+            return level
+        time.sleep(0.5)
 
 
 def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_path):
@@ -80,13 +89,13 @@ def test_a_one_of_and_a_number_are_changed_reviewed_and_saved(make_machine, tmp_
     # CPU Core Voltage: offset mode enables the offset's row, Auto greys it
     # out again; the mode's byte ends as it was.
     press(machine, shots, "mode", "down")
-    assert brightest(last_shot(shots), OFFSET_PROMPT) < 0x90
+    assert offset_prompt_brightness(machine, shots, lit=False) < 0x90
     press(machine, shots, "mode-list", "ret")
     press(machine, shots, "mode-offset", "down", "down", "ret")
-    assert brightest(last_shot(shots), OFFSET_PROMPT) > 0xE0
+    assert offset_prompt_brightness(machine, shots, lit=True) > 0xE0
     press(machine, shots, "mode-list-again", "ret")
     press(machine, shots, "mode-auto", "up", "up", "ret")
-    assert brightest(last_shot(shots), OFFSET_PROMPT) < 0x90
+    assert offset_prompt_brightness(machine, shots, lit=False) < 0x90
     press(machine, shots, "review", "f10")
     deadline = time.monotonic() + 30
     while "setup: review:" not in machine.log():
