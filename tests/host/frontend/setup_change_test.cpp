@@ -46,6 +46,7 @@ TEST_F(SetupChangeTest, TheComboBoxShowsItsOptionAndOpensItsList) {
   Wait(500);
   Snapshot("tuning_page");
   Enter();
+  Key(kDown);
   Play();
   EXPECT_TRUE(combo->IsOpen());
   Wait(500);
