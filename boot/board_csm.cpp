@@ -93,3 +93,8 @@ void InitCsmPolicyHook() {
     Csm.BeforeSave.Reset();
   }
 }
+
+void EndCsmPolicyHook() {
+  Csm.BeforeSave.Reset();
+  Csm.Registration = nullptr;
+}

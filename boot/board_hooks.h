@@ -25,6 +25,8 @@ void SendAtaSetFeaturesBeforeReset();
 void SelectCpuPageFamily17Model00();
 void SelectCpuPageFamily17Model10();
 void InitCsmPolicyHook();
+// At the session's end: the save notification goes with its event.
+void EndCsmPolicyHook();
 
 // Makes the shadow region 0xE0000-0xFFFFF readable and writable in DRAM
 // (`unlock`), or puts the saved memory types back.

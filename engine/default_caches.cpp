@@ -43,7 +43,36 @@ EFI_STATUS AllocateDefaultCaches(UINT32 count) {
   return EFI_SUCCESS;
 }
 
+// Only questions that keep a value carry defaults. Lock, check and rule
+// records share the page but not the question's layout: what would be
+// their default width is other data.
+bool HoldsValue(const ControlRecord& control) {
+  using C = ControlType;
+  switch (TypeOf(control)) {
+    case C::OneOf:
+    case C::CheckBox:
+    case C::MarkedCheckBox:
+    case C::Numeric:
+    case C::OrderedList:
+    case C::String:
+    case C::Password:
+    case C::Date:
+    case C::Time:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A default never grows a variable of known size past its end.
+bool FitsVariable(const ControlRecord& control) {
+  const VariableRecord* record = VariableRecordAt(control.VariableIndex);
+  if (record == nullptr || record->Size == 0) return true;
+  return GetQuestionVarOffset(OpcodeOf(control)) + control.DefaultWidth <= record->Size;
+}
+
 bool TakesFormDefault(const ControlRecord& control) {
+  if (!HoldsValue(control)) return false;
   const UINT32 index = control.VariableIndex;
   // A question without storage keeps its value to itself; it never
   // reaches a variable, least of all "Setup" at index 0.
@@ -52,7 +81,7 @@ bool TakesFormDefault(const ControlRecord& control) {
       index == IndexOf(VariableIndex::LegacyDevOrder)) {
     return false;
   }
-  return control.DefaultWidth != 0 && control.Opcode != 0;
+  return control.DefaultWidth != 0 && control.Opcode != 0 && FitsVariable(control);
 }
 
 void ApplyControlDefaults(const ControlRecord& control) {
@@ -79,7 +108,7 @@ void ApplyFormDefaults() {
   if (SetupData.PageTable == nullptr || SetupData.ControlArea == nullptr) return;
   for (UINT32 p = 0; p < SetupData.PageTable->Count; ++p) {
     PageRecord* page = nullptr;
-    if (EFI_ERROR(GetPageRecord(p, &page)) || page->HiiHandle == 0) continue;
+    if (EFI_ERROR(GetPageRecord(p, &page)) || page->HiiHandle == 0 || page->HiiHandle == kRemovedPageHandle) continue;
     QuestionContextPage = p;
     for (UINT32 k = 0; k < page->ControlCount; ++k) {
       ApplyControlDefaults(*reinterpret_cast<const ControlRecord*>(SetupData.ControlArea + page->ControlOffsets[k]));

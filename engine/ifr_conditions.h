@@ -24,7 +24,7 @@ UINT16 SuppressIfCompareValueIn(ByteSpan fromCondition, const UINT8* position);
 // EQ_ID_VAL_LIST); 0 for any other condition.
 UINT32 FindConditionVariable(const ControlRecord& control);
 // The comparison of the first condition whose variable has a special row;
-// NULL when none has.
+// NULL when none has. `specialRow` may be NULL when the row is not wanted.
 const UINT8* FindConditionOpcode(const ControlRecord& control, UINT32* variableIndex, const UINT8** specialRow);
 // The value that the special control's condition compares; 0xFFFE when it
 // has no such condition. `specialRow` may be null.

@@ -4,6 +4,7 @@
 #include "frontend/advanced_frame.h"
 
 #include "engine/frontend_upcalls.h"
+#include "frontend/change_review.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/engine_items.h"
 #include "frontend/favourites.h"
@@ -62,7 +63,7 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 204, kTextValue, WidgetType::kItemButton, 0x700C, 0x7013, 0x7813},
     {nullptr, 203, kTextValue, WidgetType::kItemButton, 0x700C, 0x700D, 0x780D},
     {nullptr, 0, 0, WidgetType::kStackContainer, kFrameRow, kBottomBarRow, kBottomBarItem},
-    {nullptr, 275, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702B, 0x7832},
+    {OpenLastModifiedPage, 275, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702B, 0x7832},
     {nullptr, 0, 0, WidgetType::kImageButton, kBottomBarRow, 0x702C, 0x7833},
     {nullptr, 276, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702D, 0x7834},
     {nullptr, 529, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702E, 0x7835},
@@ -99,12 +100,13 @@ constexpr uint32_t kGround = 0xFF16181A, kBar = 0xFF2B2C2D, kText = 0xFFFFFFFF, 
 #define NORV_BOX(item, x, y, w, h)                                                           \
   StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
       StyleRow(item, Id::kHeight, h)
-// A bar button: its text centred, the focus filling it with the accent.
+// A bar button: its text centred, the focus filling it with the accent
+// under dark text (white on the accent would not read).
 #define NORV_BAR_BUTTON(item, w)                                                                               \
   StyleRow(item, Id::kWidth, w), StyleRow(item, Id::kHeight, 30), StyleRow(item, Id::kTextAlign, 1),           \
       StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText),                                \
-      StyleRow(item, Id::kHoveredTextColor, kAccent), StyleRow(item, Id::kFocusedTextColor, kText),            \
-      StyleRow(item, Id::kHoverFocusTextColor, kText), StyleRow(item, Id::kDrawFill, 1),                       \
+      StyleRow(item, Id::kHoveredTextColor, kAccent), StyleRow(item, Id::kFocusedTextColor, kGround),          \
+      StyleRow(item, Id::kHoverFocusTextColor, kGround), StyleRow(item, Id::kDrawFill, 1),                     \
       StyleRow(item, Id::kNormalFillColor, 0x00000001), StyleRow(item, Id::kHoveredFillColor, 0x00000001),     \
       StyleRow(item, Id::kFocusedFillColor, kFocusFill), StyleRow(item, Id::kHoverFocusFillColor, kFocusFill), \
       EndOfRun(item)

@@ -85,7 +85,10 @@ PoolPtr<CHAR16> OptionText(const ControlRecord& control, UINT64 value, UINTN wid
     for (UINTN i = 0; i < options.count; ++i) {
       if ((options.values[i] & mask) == (value & mask)) index = i;
     }
-    const EFI_HII_HANDLE handle = TypeOf(control) == C::CheckBox ? EngineHiiHandle : options.handle;
+    // A one-of's strings are in its own package (the list names none).
+    EFI_HII_HANDLE handle =
+        options.handle != nullptr ? options.handle : reinterpret_cast<EFI_HII_HANDLE>(control.HiiHandle);
+    if (TypeOf(control) == C::CheckBox) handle = EngineHiiHandle;
     if (options.count != 0) text = PoolPtr<CHAR16>(GetHiiString(handle, options.strings[index], nullptr));
   }
   FreeOptionList(options);

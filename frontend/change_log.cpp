@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/firmware_services.h"
 #include "engine/memory.h"
 #include "engine/setup_actions.h"
 #include "frontend/confirm_box.h"
@@ -110,6 +111,12 @@ void SplitChangeLog(std::span<const uint8_t> log, TextLines& lines) {
     lines.Append(std::move(line));
     start = end + 1;
   }
+}
+
+void ReadChangeLog(TextLines& lines) {
+  UINTN size = 0;
+  PoolPtr<uint8_t> log(static_cast<uint8_t*>(GetVariableAlloc(u"BiosEventLog", kChangeLogGuid, nullptr, &size)));
+  if (log) SplitChangeLog({log.Get(), size}, lines);
 }
 
 bool SaveAndResetFromReview() {

@@ -48,6 +48,8 @@ void AppendChangeLogBlock(const TextLines& lines);
 // The log's lines; a line ends at its NUL or where the bytes end, whichever
 // comes first, since the variable can be written by anyone.
 void SplitChangeLog(std::span<const uint8_t> log, TextLines& lines);
+// The lines of the log that the saves wrote; none when it cannot be read.
+void ReadChangeLog(TextLines& lines);
 // Text of an unsigned value of `width` bytes: hexadecimal digits without a
 // prefix, or decimal, over the whole 64 bits.
 PoolPtr<CHAR16> UnsignedValueText(UINT64 value, bool hexadecimal);

@@ -1,7 +1,9 @@
 // The change review page: over the dimmed frame, a panel titled "Save &
 // reset" that lists every changed setting as "prompt [old]->[new]", and
 // "Ok", which saves and resets, beside "Cancel". The page is built anew for
-// each review; its list rows are made from the lines of that review.
+// each review; its list rows are made from the lines of that review. The
+// "Last modified" page is the same panel over the log of earlier saves,
+// with "Cancel" alone.
 #include "frontend/change_review.h"
 
 #include <cstring>
@@ -24,7 +26,8 @@ constexpr uint32_t kRootItem = 0xA00A, kDimItem = 0xA00B, kPictureItem = 0xA00C,
                    kTitleItem = 0xA00E, kRuleItem = 0xA00F, kTextItem = 0xA010, kListItem = 0xA011, kOkItem = 0xA012,
                    kCancelItem = 0xA013, kLineItem = 0xA014;
 constexpr uint32_t kReviewKind = 0x10100;
-constexpr EFI_STRING_ID kTitleString = 0x2B, kTextString = 0x2D, kOkString = 0x38, kCancelString = 0x39;
+constexpr EFI_STRING_ID kTitleString = 0x2B, kTextString = 0x2D, kOkString = 0x38, kCancelString = 0x39,
+                        kLastModifiedTitle = 0x1F9, kLastModifiedText = 0x1FA;
 constexpr uint32_t kTextValue = static_cast<uint32_t>(WidgetValueType::kString);
 constexpr const CHAR16* kNoChanges = u"You have not made any changes to the BIOS settings.";
 
@@ -40,6 +43,17 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 0, 0, WidgetType::kLineShape, kRootRow, kRuleRow, kRuleItem},
     {nullptr, 0, 0, WidgetType::kVerticalList, kRootRow, kListRow, kListItem},
     {OnReviewOk, kOkString, kTextValue, WidgetType::kItemButton, kRootRow, kOkRow, kOkItem},
+    {ReturnToPreviousPage, kCancelString, kTextValue, WidgetType::kItemButton, kRootRow, kCancelRow, kCancelItem},
+};
+constexpr ItemTableRow kLastModifiedRows[] = {
+    {nullptr, 0, 0, WidgetType::kAnimatedPageContainer, 0, kRootRow, kRootItem},
+    {nullptr, 0, 0, WidgetType::kImageButton, kRootRow, kDimRow, kDimItem},
+    {nullptr, 0, 0, WidgetType::kImageButton, kRootRow, kPictureRow, kPictureItem},
+    {nullptr, 0, 0, WidgetType::kStackContainer, kRootRow, kPanelRow, kPanelItem},
+    {nullptr, kLastModifiedTitle, kTextValue, WidgetType::kTextLabel, kRootRow, kTitleRow, kTitleItem},
+    {nullptr, kLastModifiedText, kTextValue, WidgetType::kTextLabel, kRootRow, kTextRow, kTextItem},
+    {nullptr, 0, 0, WidgetType::kLineShape, kRootRow, kRuleRow, kRuleItem},
+    {nullptr, 0, 0, WidgetType::kVerticalList, kRootRow, kListRow, kListItem},
     {ReturnToPreviousPage, kCancelString, kTextValue, WidgetType::kItemButton, kRootRow, kCancelRow, kCancelItem},
 };
 constexpr RowKind kKinds[] = {
@@ -149,22 +163,49 @@ void DebugPortText(const CHAR16* text) {
   }
 }
 
-// The lines go to the debug log too: a reviewer of a machine without a
-// screen sees what the save will change.
-void FillList(ItemNode* list) {
-  TextLines lines;
-  BuildChangeLines(lines);
+// One row a line, or the placeholder without one. The lines go to the
+// debug log too: a reviewer of a machine without a screen sees them.
+void FillLines(ItemNode* list, const TextLines& lines, const char* tag) {
   if (lines.Count() == 0) {
     if (ItemNode* line = NewLineItem(kNoChanges)) AppendChildItem(list, line);
-    DebugPortLine("setup: review: no changes");
+    DebugPortWrite(tag);
+    DebugPortLine("no changes");
     return;
   }
   for (UINTN i = 0; i < lines.Count(); ++i) {
     if (ItemNode* line = NewLineItem(lines.At(i))) AppendChildItem(list, line);
-    DebugPortWrite("setup: review: ");
+    DebugPortWrite(tag);
     DebugPortText(lines.At(i));
     DebugPortLine("");
   }
+}
+
+void FillReview(ItemNode* list) {
+  TextLines lines;
+  BuildChangeLines(lines);
+  FillLines(list, lines, "setup: review: ");
+}
+
+void FillLastModified(ItemNode* list) {
+  TextLines lines;
+  ReadChangeLog(lines);
+  FillLines(list, lines, "setup: last modified: ");
+}
+
+// Builds the panel page of these rows anew, fills its list and shows it
+// with the focus on the item.
+void ShowPanelPage(std::span<const ItemTableRow> rows, void (*fill)(ItemNode* list), uint32_t focus_item) {
+  ReleaseChangeReviewPage();
+  Review.nodes = BuildTableTree(rows, kKinds, kStyles);
+  Review.root = TableTreeRoot(Review.nodes, rows);
+  if (Review.root == nullptr) return;
+  Review.root->interactive = 1;
+  if (ItemNode* list = FindItemById(Review.root, kListItem)) {
+    fill(list);
+    ApplyStyleRecursive(list, kStyles);
+  }
+  ItemNode* focus = FindItemById(Review.root, focus_item);
+  ShowPage(Review.root, focus != nullptr ? focus->descriptor : nullptr);
 }
 
 void ReleaseReviewLines(ItemNode* list) {
@@ -186,19 +227,8 @@ void ReleaseChangeReviewPage() {
   Review = {};
 }
 
-void ShowChangeReviewPage() {
-  ReleaseChangeReviewPage();
-  Review.nodes = BuildTableTree(kRows, kKinds, kStyles);
-  Review.root = TableTreeRoot(Review.nodes, kRows);
-  if (Review.root == nullptr) return;
-  Review.root->interactive = 1;
-  ItemNode* list = FindItemById(Review.root, kListItem);
-  if (list != nullptr) {
-    FillList(list);
-    ApplyStyleRecursive(list, kStyles);
-  }
-  ItemNode* ok = FindItemById(Review.root, kOkItem);
-  ShowPage(Review.root, ok != nullptr ? ok->descriptor : nullptr);
-}
+void ShowChangeReviewPage() { ShowPanelPage(kRows, FillReview, kOkItem); }
+
+void OpenLastModifiedPage(ItemDescriptor*) { ShowPanelPage(kLastModifiedRows, FillLastModified, kCancelItem); }
 
 void ReturnToPreviousPage(ItemDescriptor*) { ShowPage(Pages.return_page, Pages.return_focus); }

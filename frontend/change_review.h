@@ -6,6 +6,8 @@
 
 // Builds the review page anew and shows it, focused on "Ok".
 void ShowChangeReviewPage();
+// The bottom bar's "Last Modified": the lines that earlier saves logged.
+void OpenLastModifiedPage(ItemDescriptor* descriptor);
 // Frees the page; the session calls it as it ends.
 void ReleaseChangeReviewPage();
 // "Cancel": back to the page and focus that opened the review.

@@ -18,8 +18,13 @@ constexpr uint32_t kPageItem = 0x781C, kPageImageItem = 0x781D, kPageListItem = 
                    kLinkRowItem = 0x10022, kSeparatorItem = 0x7845, kLinkArrowItem = 0x7846, kBackImageItem = 0x7847,
                    kSubtitleTypePrompt = 0x1000D;
 
+// The list rows' colours by state, as the list box reads them.
+constexpr uint32_t kRowFocusedText = 1018, kRowFocusedGround = 1019, kRowHoveredText = 1020, kRowHoverFocusText = 1022,
+                   kRowHoverFocusGround = 1023;
+
 constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPromptX = 16, kPromptWidth = 360,
-                   kColumnGap = 16, kValueWidth = 316, kTextMarginY = 7, kWideWidth = kPageWidth - 2 * kPromptX;
+                   kColumnGap = 16, kValueWidth = 316, kTextMarginY = 7, kEditMarginY = 3,
+                   kWideWidth = kPageWidth - 2 * kPromptX;
 
 #define NORV_BOX(item, x, y, w, h)                                                           \
   StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
@@ -33,7 +38,7 @@ constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPrompt
       StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kMarginY, kTextMarginY),            \
       EndOfRun(item)
 // A control that takes the focus: the accent fills it and its text turns dark.
-#define NORV_FOCUSABLE(item, x, w)                                                                               \
+#define NORV_FOCUSED_LOOK(item, x, w, margin_y)                                                                  \
   NORV_BOX(item, x, 0, w, kRowHeight), StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText), \
       StyleRow(item, Id::kDisabledTextColor, kDisabledText), StyleRow(item, Id::kHoveredTextColor, kAccent),     \
       StyleRow(item, Id::kFocusedTextColor, kOnAccent), StyleRow(item, Id::kHoverFocusTextColor, kOnAccent),     \
@@ -41,7 +46,18 @@ constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPrompt
       StyleRow(item, Id::kNormalFillColor, kTransparent), StyleRow(item, Id::kHoveredFillColor, kTransparent),   \
       StyleRow(item, Id::kFocusedFillColor, kAccent), StyleRow(item, Id::kHoverFocusFillColor, kAccent),         \
       StyleRow(item, Id::kFocusedBackgroundColor, kAccent), StyleRow(item, Id::kMarginX, 8),                     \
-      StyleRow(item, Id::kMarginY, kTextMarginY), EndOfRun(item)
+      StyleRow(item, Id::kMarginY, margin_y)
+#define NORV_FOCUSABLE(item, x, w) NORV_FOCUSED_LOOK(item, x, w, kTextMarginY), EndOfRun(item)
+// An edit box draws its line from the top of its content: a smaller margin
+// puts the line in the middle of the row.
+#define NORV_EDIT(item) NORV_FOCUSED_LOOK(item, 0, kValueWidth, kEditMarginY), EndOfRun(item)
+// A one-of's open list marks the row under the focus as the box does.
+#define NORV_LIST_ROW(item, id, colour) StyleRow(item, static_cast<Id>(id), colour)
+#define NORV_ONE_OF(item)                                                                                     \
+  NORV_FOCUSED_LOOK(item, 0, kValueWidth, kTextMarginY), NORV_LIST_ROW(item, kRowFocusedText, kOnAccent),     \
+      NORV_LIST_ROW(item, kRowFocusedGround, kAccent), NORV_LIST_ROW(item, kRowHoveredText, kAccent),         \
+      NORV_LIST_ROW(item, kRowHoverFocusText, kOnAccent), NORV_LIST_ROW(item, kRowHoverFocusGround, kAccent), \
+      EndOfRun(item)
 
 constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kPageItem, 0, 0, kPageWidth, kPageHeight),
@@ -70,10 +86,10 @@ constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kLinkArrowItem, 0, 0, 0, 0),
     EndOfRun(kLinkArrowItem),
     NORV_FOCUSABLE(EngineItemId::kLinkPrompt, 0, kWideWidth - kColumnGap),
-    NORV_FOCUSABLE(EngineItemId::kOneOfValue, 0, kValueWidth),
+    NORV_ONE_OF(EngineItemId::kOneOfValue),
     NORV_FOCUSABLE(EngineItemId::kCheckBoxValue, 0, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kEditValue, 0, kValueWidth),
-    NORV_FOCUSABLE(EngineItemId::kPasswordValue, 0, kValueWidth),
+    NORV_EDIT(EngineItemId::kEditValue),
+    NORV_EDIT(EngineItemId::kPasswordValue),
     NORV_FOCUSABLE(EngineItemId::kDateValue, 0, kValueWidth),
     NORV_FOCUSABLE(EngineItemId::kTimeValue, 0, kValueWidth),
     NORV_BOX(kSeparatorItem, 0, kRowHeight / 2, kWideWidth, 1),
@@ -82,7 +98,11 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(kSeparatorItem),
     kEndOfStyleTable,
 };
+#undef NORV_ONE_OF
+#undef NORV_LIST_ROW
+#undef NORV_EDIT
 #undef NORV_FOCUSABLE
+#undef NORV_FOCUSED_LOOK
 #undef NORV_TEXT
 #undef NORV_ROW
 #undef NORV_BOX

@@ -17,6 +17,7 @@
 #include "gui/focus_manager.h"
 #include "gui/layer.h"
 #include "gui/update_queue.h"
+#include "platform/debug_port.h"
 
 constinit FormPageState FormPages;
 constinit UINT32 CurrentPageIndex = 0;
@@ -94,6 +95,10 @@ void PresentPage(ItemNode* page, ItemNode* refreshed) {
     layer->BringToFront();
   }
   FormPages.form_id = page->descriptor->form_id;
+  // The form on screen, for the emulator scenarios.
+  DebugPortWrite("setup: form page ");
+  DebugPortHex(FormPages.form_id);
+  DebugPortLine("");
   FocusPage(page);
 }
 

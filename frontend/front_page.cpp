@@ -51,8 +51,10 @@ constexpr RowKind kKinds[] = {
     {47, FrontPageKind::kLaunchShell}, {48, FrontPageKind::kShowBootList},     {49, FrontPageKind::kShowBbsMenu},
 };
 
+// Five tiles fill the row between the margins, with room for the longest
+// translation of their texts.
 #define NORV_FRONT_TILE(item) \
-  StyleRow(item, Id::kWidth, 195), StyleRow(item, Id::kHeight, 122), NORV_FRONT_BUTTON(item, 18), EndOfRun(item)
+  StyleRow(item, Id::kWidth, 172), StyleRow(item, Id::kHeight, 122), NORV_FRONT_BUTTON(item, 16), EndOfRun(item)
 
 constexpr StyleTableRow kStyles[] = {
     NORV_FRONT_BOX(kRootItem, 0, 0, 1024, 768),
@@ -60,7 +62,7 @@ constexpr StyleTableRow kStyles[] = {
     NORV_FRONT_BOX(kPictureItem, 0, 0, 1024, 768),
     StyleRow(kPictureItem, Id::kBackgroundColor, FrontStyle::kGround),
     EndOfRun(kPictureItem),
-    NORV_FRONT_BOX(kButtonsItem, 90, 105, 844, 508),
+    NORV_FRONT_BOX(kButtonsItem, 50, 105, 924, 508),
     StyleRow(kButtonsItem, Id::kLayoutDirection, 1),
     StyleRow(kButtonsItem, Id::kLayoutExtent, 100),
     StyleRow(kButtonsItem, Id::kLayoutValue1, 10),
@@ -72,10 +74,10 @@ constexpr StyleTableRow kStyles[] = {
     EndOfRun(kButtonsItem),
     // The keys in the dimmed text of the other pages: a darker grey would
     // not be legible on the ground.
-    NORV_FRONT_LABEL(kKeysItem, 90, 705, 400, 14, FrontStyle::kDimText),
+    NORV_FRONT_LABEL(kKeysItem, 60, 705, 400, 14, FrontStyle::kDimText),
     EndOfRun(kKeysItem),
     // Wider than the title itself: the longest translation needs the room.
-    NORV_FRONT_LABEL(kTitleItem, 90, 50, 400, 50, FrontStyle::kText),
+    NORV_FRONT_LABEL(kTitleItem, 60, 50, 400, 50, FrontStyle::kText),
     EndOfRun(kTitleItem),
     NORV_FRONT_TILE(0x105),
     NORV_FRONT_TILE(0x106),

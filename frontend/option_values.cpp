@@ -22,7 +22,11 @@ EFI_STATUS BuildOptionValueList(ItemDescriptor& descriptor) {
     FreeOptionList(options);
     return EFI_OUT_OF_RESOURCES;
   }
-  auto* list = new (block) OptionValueList{static_cast<UINT16>(count), options.handle};
+  // A one-of's strings are in its own package; only the check box's two
+  // texts come with a handle of their own.
+  const EFI_HII_HANDLE handle =
+      options.handle != nullptr ? options.handle : reinterpret_cast<EFI_HII_HANDLE>(control->HiiHandle);
+  auto* list = new (block) OptionValueList{static_cast<UINT16>(count), handle};
   for (UINTN i = 0; i < count; ++i) {
     new (&list->Entries()[i]) OptionValueEntry{options.strings[i], options.values[i]};
   }

@@ -24,9 +24,6 @@ struct ItemMapping {
 
 constexpr uint32_t Binding(BindingKind kind) { return static_cast<uint32_t>(kind); }
 
-constexpr UINT8 kNumericDisplayMask = 0x30;
-constexpr UINT8 kNumericHexadecimal = 0x20;
-
 std::optional<UINT8> NumericFlags(const ControlRecord& control) {
   const auto bytes = OpcodeAt(OpcodeOf(control));
   if (!bytes) return std::nullopt;
@@ -200,7 +197,7 @@ DisplayFlag NumericDisplayOf(const ControlRecord& control) {
   const auto flags = NumericFlags(control);
   if (!flags) return DisplayFlag::kHexadecimal;
   switch (*flags & kNumericDisplayMask) {
-    case 0:
+    case kNumericSignedDecimal:
       return DisplayFlag::kSignedDecimal;
     case kNumericHexadecimal:
       return DisplayFlag::kHexadecimal;

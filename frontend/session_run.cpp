@@ -1,5 +1,6 @@
 // RunGraphicalSession: the mode, the scale, the pointer, the GUI and the
 // reset at the end.
+#include "boot/board_hooks.h"
 #include "boot/frontend_upcalls.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
@@ -115,6 +116,7 @@ EFI_STATUS RunGraphicalSession() {
   BindScreenBuffer(GetScreenBuffer(), nullptr);
   if (GraphicalSession.initialised != 0) {
     IgnoreStatus(CleanupEngineResources(EFI_SUCCESS));
+    EndCsmPolicyHook();
     ReleaseEntrySnapshot();
     GraphicalSession.initialised = 0;
   }

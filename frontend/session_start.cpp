@@ -43,9 +43,12 @@ void ReadBoardItemControl() {
   if (size > kLogoRowFlagByte) GraphicalSession.logo_row_hidden = bytes[kLogoRowFlagByte];
 }
 
+// A variable that no store holds yet (the board's "Setup" before its first
+// save) starts from its standard defaults, so that its pages show them and
+// the review compares with them.
 EFI_STATUS LoadCaches() {
   EFI_STATUS status = BuildDefaultCaches();
-  if (!EFI_ERROR(status)) status = ReloadVariableCache(&VariableCache, nullptr);
+  if (!EFI_ERROR(status)) status = ReloadVariableCache(&VariableCache, StandardDefaultsCache);
   return status;
 }
 

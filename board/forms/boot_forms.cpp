@@ -51,7 +51,7 @@ void AddBootForms(IfrBuilder& ifr) {
                .help = S(TimeoutHelp),
                .questionId = kBootTimeoutQuestion,
                .varStoreId = kTimeoutStore},
-              0, kTimeoutMaximum, 1, kNumericSize16)
+              0, kTimeoutMaximum, 1, kNumericSize16 | kNumericUnsignedDecimal)
       .Default(kDefaultId, kTimeoutDefault, IfrValueType::Uint16)
       .End();
   ifr.CheckBox(InSetup(FastBoot, kFastBootQuestion, kFastBootOffset)).End();

@@ -27,6 +27,9 @@ constexpr UINT64 kDramVoltageMinimum = 1200;  // mV
 constexpr UINT64 kDramVoltageMaximum = 1500;
 constexpr UINT64 kDramVoltageDefault = 1200;
 constexpr UINT8 kDefaultId = 0;
+// Every number here is unsigned: the display bits say so.
+constexpr UINT8 kByte = kNumericSize8 | kNumericUnsignedDecimal;
+constexpr UINT8 kWord = kNumericSize16 | kNumericUnsignedDecimal;
 constexpr UINT8 kDeviceTypes = 3;
 
 QuestionSpec InSetup(BoardStringId prompt, QuestionId id, SetupOffset offset, BoardStringId help = {}) {
@@ -57,22 +60,23 @@ void AddTuningForm(IfrBuilder& ifr) {
     ifr.Option(S(kTuningNames[i]), i, IfrValueType::Uint8, i == 0 ? kOptionStandardDefault : 0);
   }
   ifr.End();
-  ifr.Numeric(InSetup(CpuRatio, kCpuRatioQuestion, kCpuRatioOffset, CpuRatioHelp), 0, kCpuRatioMaximum, 1).End();
+  ifr.Numeric(InSetup(CpuRatio, kCpuRatioQuestion, kCpuRatioOffset, CpuRatioHelp), 0, kCpuRatioMaximum, 1, kByte).End();
   Choice(ifr, InSetup(CpuVoltageMode, kCpuVoltageModeQuestion, kVoltageModeOffset), {Auto, Manual, OffsetMode});
   // The offset means something only in offset mode.
   ifr.GrayOutIf(ifr::Not(ifr::EqIdVal(kCpuVoltageModeQuestion, kVoltageOffset)))
       .Numeric(InSetup(CpuVoltageOffset, kCpuVoltageOffsetQuestion, kVoltageOffsetOffset, VoltageOffsetHelp), 0,
-               kVoltageOffsetMaximum, kVoltageOffsetStep, kNumericSize16)
+               kVoltageOffsetMaximum, kVoltageOffsetStep, kWord)
       .End()
       .End();
   Choice(ifr, InSetup(MemoryFrequency, kMemoryFrequencyQuestion, kMemoryFrequencyOffset),
          {Auto, Frequency2400, Frequency3200});
   Switch(ifr, InSetup(MemoryProfile, kMemoryProfileQuestion, kMemoryProfileOffset), false);
-  ifr.Numeric(InSetup(CasLatency, kCasLatencyQuestion, kCasLatencyOffset), kCasLatencyMinimum, kCasLatencyMaximum, 1)
+  ifr.Numeric(InSetup(CasLatency, kCasLatencyQuestion, kCasLatencyOffset), kCasLatencyMinimum, kCasLatencyMaximum, 1,
+              kByte)
       .Default(kDefaultId, kCasLatencyDefault)
       .End();
   ifr.Numeric(InSetup(DramVoltage, kDramVoltageQuestion, kDramVoltageOffset, DramVoltageHelp), kDramVoltageMinimum,
-              kDramVoltageMaximum, kVoltageOffsetStep, kNumericSize16)
+              kDramVoltageMaximum, kVoltageOffsetStep, kWord)
       .Default(kDefaultId, kDramVoltageDefault, IfrValueType::Uint16)
       .End();
   ifr.End();

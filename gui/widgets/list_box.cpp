@@ -39,7 +39,7 @@ class CListCommitAction final : public CWidgetAction {
 
 PoolPtr<uint8_t> TextValue(std::u16string_view text) {
   auto value = AllocateZeroed<uint8_t>((text.size() + 1) * sizeof(CHAR16));
-  if (value) std::memcpy(value.Get(), text.data(), text.size() * sizeof(CHAR16));
+  if (value && !text.empty()) std::memcpy(value.Get(), text.data(), text.size() * sizeof(CHAR16));
   return value;
 }
 

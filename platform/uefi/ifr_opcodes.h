@@ -235,6 +235,12 @@ static_assert(sizeof(IfrRef4) == 35);
 inline constexpr UINT8 kNumericSizeMask = 0x03;
 inline constexpr UINT8 kNumericSize8 = 0x00;
 inline constexpr UINT8 kNumericSize16 = 0x01;
+// Bits 4-5 of a numeric's flags: how it is shown and read. 0 is a signed
+// decimal, so an unsigned question must say so.
+inline constexpr UINT8 kNumericDisplayMask = 0x30;
+inline constexpr UINT8 kNumericSignedDecimal = 0x00;
+inline constexpr UINT8 kNumericUnsignedDecimal = 0x10;
+inline constexpr UINT8 kNumericHexadecimal = 0x20;
 
 // The flags of a one-of option that is the standard default, of a checkbox
 // that is checked by default, and the storage of a date or time in the

@@ -52,7 +52,24 @@ def test_delete_opens_the_advanced_frame(make_machine, tmp_path):
     # The screen keeps its aspect: the design's rows are scaled to its height.
     expected = {(760, 300): GROUND, (10, 40): BAR}
     assert wait_for_pixels(machine, shot, expected) == expected
+    # The first form page is the main form set's form 10004.
+    machine.wait_for("setup: form page 0x2714", deadline_seconds=10)
     # The board presents 1024 x 768 before the adapter's 1024 x 600, so setup
     # takes the size that its pages are designed for.
     assert size(shot) == (1024, 768)
+    assert "setup: session ended" not in machine.log()
+
+
+def test_f10_opens_the_change_review(make_machine, tmp_path):
+    """F10 on the frame opens the review; without a change it says so, and
+    Cancel goes back to the frame."""
+    machine = make_machine().start()
+    open_setup(machine)
+    shot = tmp_path / "frame.png"
+    expected = {(760, 300): GROUND, (10, 40): BAR}
+    assert wait_for_pixels(machine, shot, expected) == expected
+    machine.send_keys("f10")
+    machine.wait_for("setup: review: no changes", deadline_seconds=30)
+    machine.send_keys("tab", "ret")
+    assert wait_for_pixels(machine, shot, expected) == expected
     assert "setup: session ended" not in machine.log()

@@ -55,6 +55,9 @@ CItemButton::CItemButton(CLayer* parent)
   text_layer->SetForegroundColor(kTextColor);
   text_layer->auto_size = true;
   text_layer->auto_height = true;
+  // The text fits its own height: centred, it sits in the middle of a
+  // taller button (a style may still move it to the top or the bottom).
+  text_layer->SetVerticalAlignment(Alignment::kCentre);
   GetLayer()->focusable = true;
   holder_alpha_ = holder_->GetAlpha();
 }

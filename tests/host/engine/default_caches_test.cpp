@@ -41,6 +41,7 @@ class DefaultsTest : public VariablesTest {
     for (UINT32 k = 0; k < 3; ++k) {
       auto* c = reinterpret_cast<ControlRecord*>(controlArea_.data() + k * kControlSize);
       c->HiiHandle = kPackageList;
+      c->Type = static_cast<UINT16>(ControlType::CheckBox);
       c->VariableIndex = controls[k].variable;
       c->StorageWidth = c->DefaultWidth = 1;
       c->Opcode = AddressOf(opcodes_.data());
@@ -56,6 +57,7 @@ class DefaultsTest : public VariablesTest {
     fake.Variables().Put(u"Setup", kSetupGuid, Bytes(8, 0));
   }
 
+  ControlRecord& Record(UINT32 k) { return *reinterpret_cast<ControlRecord*>(controlArea_.data() + k * kControlSize); }
   Bytes Standard(UINT32 index) const { return Of(StandardDefaultsCache, index); }
   Bytes Manufacturing(UINT32 index) const { return Of(ManufacturingDefaultsCache, index); }
   static Bytes Of(const VariableCacheEntry* cache, UINT32 index) {
@@ -83,6 +85,22 @@ TEST_F(DefaultsTest, FormsGiveDefaultsOnlyToTheirOwnVariable) {
   EXPECT_EQ(Bytes(SetupEntryLanguage.Buffer, SetupEntryLanguage.Buffer + SetupEntryLanguage.Size),
             (Bytes{'f', 'r', '-', 'F', 'R', 0}));
   EXPECT_EQ(Stored(u"Setup", kSetupGuid), Bytes(8, 0));
+}
+
+// Lock, check and rule records (and kinds unknown here) lie among the
+// questions with a layout of their own: the bytes where a question keeps
+// its default width are other data, and taken as a width they would grow
+// "Setup" past its end.
+TEST_F(DefaultsTest, RecordsThatAreNoQuestionsGiveNoDefault) {
+  for (const ControlType type : {ControlType::Locked, ControlType::InconsistentCheck, ControlType::NoSubmitCheck,
+                                 ControlType::Rule, static_cast<ControlType>(0x20)}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Record(0).Type = static_cast<UINT16>(type);
+    Record(0).DefaultWidth = 0xAFAF;
+    ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+    EXPECT_EQ(Standard(kSetup), Bytes(8, 0));
+    EXPECT_EQ(Manufacturing(kSetup), Bytes(8, 0));
+  }
 }
 
 TEST_F(DefaultsTest, ChainedStdDefaultsOverrideTheFormsAndABadChecksumIsIgnored) {
