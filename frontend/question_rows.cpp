@@ -6,6 +6,7 @@
 #include "engine/ifr_conditions.h"
 #include "engine/strings.h"
 #include "frontend/engine_items.h"
+#include "frontend/readout_buttons.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
 
@@ -261,7 +262,8 @@ ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, Quest
     row->item_id = kLinkRowItem;
   }
   const bool separator = IsSeparator(control);
-  if (BuildPrompt(row, control, separator) == nullptr) return nullptr;
+  ItemNode* prompt = BuildPrompt(row, control, separator);
+  if (prompt == nullptr || !AddReadoutButtons(row, prompt, control)) return nullptr;
   if (IsSubtitleOpcode(control) || separator || type == C::Link || type == C::Password) return row;
   if (BuildValueCell(row, control) == nullptr) return nullptr;
   return row;

@@ -1,0 +1,350 @@
+// The advanced frame's panels through the real event loop: the hardware
+// monitor's sections and its readout rotation, the hint bubbles of the top
+// bar under the pointer, and the language popup, whose choice re-reads
+// every text of the frame in the new language.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/setup_data.h"
+#include "engine/strings.h"
+#include "engine/variables.h"
+#include "frontend/advanced_frame.h"
+#include "frontend/form_pages.h"
+#include "frontend/frame_hints.h"
+#include "frontend/language_popup.h"
+#include "frontend/monitor_panel.h"
+#include "frontend/page_display.h"
+#include "frontend/pointer_layers.h"
+#include "frontend/style_table.h"
+#include "frontend/system_info.h"
+#include "gui/compositor.h"
+#include "gui/layer.h"
+#include "gui/text/hint_bubble.h"
+#include "gui/text/text_element.h"
+#include "platform/board/pointer.h"
+#include "tests/host/frontend/dialog_fixture.h"
+
+namespace {
+
+constexpr EFI_GUID kGlobalGuid = {0x8BE4DF61, 0x93CA, 0x11D2, {0xAA, 0x0D, 0x00, 0xE0, 0x98, 0x03, 0x2B, 0x8C}};
+constexpr EFI_GUID kSetupGuid = {0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+constexpr uint32_t kMonitorPanelItem = 0x7823;
+constexpr uint32_t kHotKeysButton = 0x780D, kLanguageButton = 0x7812, kMonitorTitle = 0x7826;
+constexpr uint32_t kTitleRow = 0x7824, kRow = 0x7828, kLastOddRow = 0x7829, kSeparator = 0x782E;
+
+// The text that the node's widget was given last.
+std::u16string Shown(const ItemNode& node) {
+  const uint8_t* value = node.widget != nullptr ? node.widget->Value() : nullptr;
+  return value != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(value)) : u"";
+}
+
+// The text of the compositor's hint bubble.
+std::u16string Bubble() {
+  const CLayer* hint = GetCompositor().hint_layer;
+  const auto* bubble = hint != nullptr ? static_cast<CHintBubble*>(hint->GetOwner()) : nullptr;
+  const CHAR16* text = bubble != nullptr ? bubble->Text()->Text() : nullptr;
+  return text != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(text)) : u"";
+}
+
+std::vector<uint32_t> ChildItems(const ItemNode& node) {
+  std::vector<uint32_t> ids;
+  for (const ItemNode* child = node.first_child; child != nullptr; child = child->next) ids.push_back(child->item_id);
+  return ids;
+}
+
+// The readouts that the panel asked the board for, and what it answered.
+struct Readouts {
+  std::vector<INT32> asked;
+  INT32 silent = -1;  // a readout that gives no text
+};
+constinit Readouts* Board = nullptr;
+
+EFI_STATUS FakeReadout(INT32 item, CHAR16** text, UINT64*) {
+  Board->asked.push_back(item);
+  if (item == Board->silent) return EFI_SUCCESS;
+  const std::u16string words = u"R" + std::u16string(1, static_cast<char16_t>(u'A' + item));
+  auto copy = AllocateZeroed<CHAR16>(words.size() + 1);
+  std::memcpy(copy.Get(), words.data(), words.size() * sizeof(CHAR16));
+  FreePoolBlock(*text);
+  *text = copy.Release();
+  return EFI_SUCCESS;
+}
+
+class FramePanelsTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    // The languages that the board offers, as its boot manager writes them.
+    const std::string codes = "en-US;fr-FR;de-DE;es-ES;ru-RU;ja-JP;ko-KR;zh-Hans;zh-Hant";
+    fake.Variables().Put(u"PlatformLangCodes", kGlobalGuid, std::vector<UINT8>(codes.begin(), codes.end() + 1));
+    ReleaseLanguageList();
+    InitLanguageList();
+    saved_callbacks_ = BoardCallbacks;
+    saved_tables_ = SetupData;
+    BuildVariableTable();
+    Board = &readouts;
+    BoardCallbacks.FormatSystemInfoItem = FakeReadout;
+    ASSERT_TRUE(CreatePointerLayers(root));
+    frame = BuildAdvancedFrame();
+    ASSERT_NE(frame, nullptr);
+    Pages.return_page = frame;
+    Pages.return_focus = frame->descriptor;
+    ShowPage(frame, nullptr);
+    ASSERT_NE(frame->widget, nullptr);
+    Play();
+  }
+  void TearDown() override {
+    ReleaseAdvancedFrame();
+    ReleaseVariableCache();
+    FreeCacheArray(&StandardDefaultsCache, VariableCount());
+    FreeCacheArray(&ManufacturingDefaultsCache, VariableCount());
+    FreeVariableSnapshot();
+    SelectedLanguageCode = {};
+    SetupData = saved_tables_;
+    BoardCallbacks = saved_callbacks_;
+    Board = nullptr;
+    DialogsTest::TearDown();
+  }
+
+  // "Setup" and the language variable, the two the frame reads.
+  void BuildVariableTable() {
+    constexpr UINT32 kCount = 2;
+    const UINTN head = (sizeof(UINT32) * (1 + kCount) + 7) & ~UINTN{7};
+    table_.assign(head + kCount * sizeof(VariableRecord), 0);
+    auto* counts = reinterpret_cast<UINT32*>(table_.data());
+    counts[0] = kCount;
+    const struct {
+      const char16_t* name;
+      EFI_GUID guid;
+      UINT16 size;
+      UINT32 flags;
+    } rows[] = {{u"Setup", kSetupGuid, 8, kVariableUefi}, {u"PlatformLang", kGlobalGuid, 6, 0}};
+    for (UINT32 i = 0; i < kCount; ++i) {
+      counts[1 + i] = static_cast<UINT32>(head + i * sizeof(VariableRecord));
+      VariableRecord record{};
+      record.Guid = rows[i].guid;
+      std::memcpy(record.Name, rows[i].name, std::char_traits<char16_t>::length(rows[i].name) * sizeof(CHAR16));
+      record.Size = rows[i].size;
+      record.StoreFlags = rows[i].flags;
+      record.Attributes = 7;
+      std::memcpy(table_.data() + counts[1 + i], &record, sizeof(record));
+    }
+    SetupData.VariableTable = reinterpret_cast<CountedTable*>(table_.data());
+    fake.Variables().Put(u"Setup", kSetupGuid, std::vector<UINT8>(8, 0));
+    ASSERT_EQ(ReloadVariableCache(&VariableCache, nullptr), EFI_SUCCESS);
+  }
+
+  // One tick of the runtime's 100 ms timer.
+  void Tick() {
+    fake.AdvanceClock(100);
+    Pass();
+  }
+  // Lets the loop paint what the last steps changed.
+  void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      fake.AdvanceClock(10);
+      Pass();
+    }
+  }
+  void HolderTicks(int count) {
+    for (int i = 0; i < count * 5; ++i) Tick();
+  }
+  ItemNode& Item(uint32_t id) {
+    ItemNode* node = FindItemById(frame, id);
+    EXPECT_NE(node, nullptr) << std::hex << id;
+    return node != nullptr ? *node : *frame;
+  }
+  // The value label of the panel row that the name string names.
+  ItemNode* ValueLabel(EFI_STRING_ID name) {
+    for (ItemNode* row = Item(kMonitorPanelItem).first_child; row != nullptr; row = row->next) {
+      ItemNode* first = row->first_child;
+      if (first != nullptr && first->next != nullptr && first->descriptor->Static()->string_id == name) {
+        return first->next;
+      }
+    }
+    return nullptr;
+  }
+  void HoverOver(const ItemNode& node) {
+    int32_t x = 0, y = 0;
+    const CLayer* layer = LayerOf(node);
+    ASSERT_NE(layer, nullptr);
+    LayerOrigin(layer, x, y);
+    input.Pointer(x + layer->GetWidth() / 2, y + layer->GetHeight() / 2, false);
+    Play();
+  }
+  void Choose(UINTN position) {
+    for (UINTN i = 0; i < position; ++i) Key(SCAN_DOWN);
+    Enter();
+    Play();
+  }
+
+  ItemNode* frame = nullptr;
+  Readouts readouts;
+
+ private:
+  BoardCallbackTable saved_callbacks_{};
+  SetupDataTables saved_tables_{};
+  std::vector<UINT8> table_;
+};
+
+TEST_F(FramePanelsTest, SectionsAndTheirLastOddRowsFollowTheBoardsCounts) {
+  struct Case {
+    UINT64 processor, memory, voltage;
+    std::vector<uint32_t> items;
+  };
+  const Case cases[] = {
+      {5,
+       3,
+       3,
+       {kTitleRow, kTitleRow, kRow, kRow, kRow, kRow, kLastOddRow, kSeparator, kTitleRow, kRow, kRow, kLastOddRow,
+        kSeparator, kTitleRow, kRow, kRow, kLastOddRow}},
+      {4, 0, 2, {kTitleRow, kTitleRow, kRow, kRow, kRow, kRow, kSeparator, kTitleRow, kRow, kRow}},
+      {0, 0, 3, {kTitleRow, kTitleRow, kRow, kRow, kLastOddRow}},
+      {0, 0, 0, {kTitleRow}},
+  };
+  for (const Case& c : cases) {
+    ItemNode panel{};
+    ItemNode title{};
+    title.item_id = kTitleRow;
+    title.row_id = 0x7022;  // the frame's own title row stays
+    AppendChildItem(&panel, &title);
+    BoardCallbacks.ProcessorRows = c.processor;
+    BoardCallbacks.MemoryRows = c.memory;
+    BoardCallbacks.VoltageRows = c.voltage;
+    BuildMonitorPanel(&panel);
+    EXPECT_EQ(ChildItems(panel), c.items) << c.processor << "/" << c.memory << "/" << c.voltage;
+    for (const ItemNode* row = panel.first_child; row != nullptr; row = row->next) {
+      if (row->item_id == kLastOddRow) EXPECT_EQ(ChildItems(*row), (std::vector<uint32_t>{0x782B, 0x782D}));
+      if (row->item_id == kRow) EXPECT_EQ(ChildItems(*row), (std::vector<uint32_t>{0x782A, 0x782C}));
+    }
+    ReleaseMonitorPanel(&panel);
+    EXPECT_EQ(ChildItems(panel), std::vector<uint32_t>{kTitleRow});
+    FreeStyleList(panel.style);
+    FreeStyleList(title.style);
+  }
+}
+
+TEST_F(FramePanelsTest, TicksRewriteOneReadoutEachAndThePanelShowsThemAfterTheLast) {
+  readouts.silent = 6;  // the processor temperature gives no text
+  ItemNode* frequency = ValueLabel(208);
+  ItemNode* temperature = ValueLabel(210);
+  ASSERT_NE(frequency, nullptr);
+  ASSERT_NE(temperature, nullptr);
+  EXPECT_EQ(Shown(*frequency), u"--");
+
+  HolderTicks(11);
+  EXPECT_EQ(readouts.asked, (std::vector<INT32>{2, 6, 3, 5, 4, 9, 10, 12, 15, 14, 13}));
+  // The labels read their strings again only when the round is over.
+  EXPECT_EQ(Shown(*frequency), u"--");
+
+  HolderTicks(1);
+  EXPECT_EQ(readouts.asked.size(), 12U);
+  EXPECT_EQ(readouts.asked.back(), 2);
+  EXPECT_EQ(Shown(*frequency), u"RC");
+  EXPECT_EQ(Shown(*ValueLabel(232)), u"RN");  // +3.3V, the last readout
+  EXPECT_EQ(Shown(*temperature), u"--");      // no text keeps the old one
+}
+
+UINT8 EFIAPI Moving(PLATFORM_POINTER_PROTOCOL*) { return 0; }
+
+TEST_F(FramePanelsTest, NoReadoutIsTakenWhileThePointerMoves) {
+  PLATFORM_POINTER_PROTOCOL pointer{};
+  pointer.IsIdle = Moving;
+  input.protocol = &pointer;
+  HolderTicks(3);
+  input.protocol = nullptr;
+  EXPECT_TRUE(readouts.asked.empty());
+  HolderTicks(1);
+  EXPECT_EQ(readouts.asked, std::vector<INT32>{2});
+}
+
+TEST_F(FramePanelsTest, HintBubblesFollowThePointerOverTheTopBar) {
+  CCompositor& compositor = GetCompositor();
+  CLayer* hint = compositor.hint_layer;
+  ASSERT_NE(hint, nullptr);
+
+  // The language button has room below and to the right: the bubble opens
+  // under the pointer, above every page, with the cursor above it.
+  HoverOver(Item(kLanguageButton));
+  const int32_t x = compositor.cursor_layer->GetX();
+  const int32_t y = compositor.cursor_layer->GetY();
+  EXPECT_EQ(hint->GetX(), x);
+  EXPECT_EQ(hint->GetY(), y + 32);
+  EXPECT_EQ(hint->GetWidth(), 115);
+  EXPECT_TRUE(hint->GetVisible());
+  EXPECT_EQ(root->GetLastChild(), compositor.cursor_layer);
+  EXPECT_EQ(compositor.cursor_layer->GetPrevSibling(), hint);
+  EXPECT_EQ(Bubble(), u"Select your preferred language");
+  Settle();
+  Snapshot("frame_language_hint");
+
+  // "Hot Keys" lies too near the right edge: its bubble moves in from it.
+  HoverOver(Item(kHotKeysButton));
+  EXPECT_EQ(hint->GetX(), 1024 - 125);
+  EXPECT_EQ(Bubble(), u"Display the hot keys list.");
+
+  // Away from the buttons the bubble goes under the pages.
+  input.Pointer(400, 400, false);
+  Play();
+  EXPECT_EQ(root->GetFirstChild(), hint);
+}
+
+TEST_F(FramePanelsTest, TheLanguageBubbleStaysAwayFromTheEdge) {
+  CCompositor& compositor = GetCompositor();
+  input.Pointer(1000, 100, false);
+  Play();
+  compositor.hint_layer->SetX(7);
+  ItemNode& button = Item(kLanguageButton);
+  OnFrameLanguageButtonEvent(button.descriptor, 0);
+  EXPECT_EQ(compositor.hint_layer->GetX(), 7);
+  EXPECT_EQ(Bubble(), u"");
+}
+
+UINTN Position(const char* code) {
+  const auto languages = Languages.View();
+  for (UINTN i = 0; i < languages.size(); ++i) {
+    if (std::string_view(languages[i].AsciiCode) == code) return i;
+  }
+  ADD_FAILURE() << code << " is not offered";
+  return 0;
+}
+
+TEST_F(FramePanelsTest, ChoosingALanguageRereadsEveryTextOfTheFrameAtOnce) {
+  ItemNode& button = Item(kLanguageButton);
+  Click(button);
+  Play();
+  ASSERT_EQ(Pages.current, LanguagePopup.root);
+  // The popup opens under its button, on the current language.
+  const CLayer* popup = LayerOf(*LanguagePopup.root);
+  const CLayer* under = LayerOf(button);
+  EXPECT_EQ(popup->GetX(), under->GetScreenX());
+  EXPECT_EQ(popup->GetY(), under->GetScreenY() + under->GetHeight() + 3);
+  EXPECT_EQ(LanguagePopup.selection, Position("en-US"));
+  Settle();
+  Snapshot("frame_language_popup");
+
+  Choose(Position("de-DE"));
+  EXPECT_EQ(Pages.current, frame);
+  const auto stored = fake.Variables().Data(u"PlatformLang", kGlobalGuid);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(std::string(stored->begin(), stored->end()), std::string("de-DE", 6));
+  EXPECT_EQ(Shown(button), u"Deutsch");
+  EXPECT_EQ(Shown(Item(kHotKeysButton)), u"Tastenkürzel");
+  EXPECT_EQ(Shown(Item(kMonitorTitle)), u"Hardware-Monitor");
+  Settle();
+  Snapshot("frame_german");
+
+  // Opening it again starts on the language now in force.
+  Click(button);
+  Play();
+  EXPECT_EQ(LanguagePopup.selection, Position("de-DE"));
+  Escape();
+  Play();
+  EXPECT_EQ(Pages.current, frame);
+}
+
+}  // namespace
