@@ -3,6 +3,7 @@
 // shows nothing leaves a pointer user lost.
 #include "frontend/pointer_layers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "gfx/canvas.h"
@@ -33,12 +34,19 @@ constexpr std::array<gfx::Point, 7> kArrow = {{
 
 class CArrowCursor final : public CObject {
  public:
+  // Hidden until the pointer first moves: a board without a pointing
+  // device shows no cursor.
   explicit CArrowCursor(CLayer* parent) {
     auto* layer = new CLayer(parent);
     layer->SetOwner(this);
     layer->SetWidth(kCursorSize);
     layer->SetHeight(kCursorSize);
+    layer->needs_repaint = true;
+    layer->SetVisible(false);
   }
+
+  void OnXChanged() override { Show(); }
+  void OnYChanged() override { Show(); }
 
   // A picture set on the layer (a pack that has the cursors) replaces the
   // drawn arrow.
@@ -51,11 +59,19 @@ class CArrowCursor final : public CObject {
     fill.color = kArrowFill;
     fill.antialias = true;
     canvas.DrawPath(arrow, fill);
+    // A dark rim keeps the arrow visible over white.
+    std::array<gfx::Point, kArrow.size() + 1> rim{};
+    std::copy(kArrow.begin(), kArrow.end(), rim.begin());
+    rim.back() = kArrow.front();
     gfx::Paint edge;
     edge.color = kArrowEdge;
     edge.style = gfx::Paint::Style::kStroke;
-    edge.antialias = true;
-    canvas.DrawPath(arrow, edge);
+    canvas.DrawPolyline(rim, edge);
+  }
+
+ private:
+  void Show() {
+    if (!GetLayer()->GetVisible()) GetLayer()->SetVisible(true);
   }
 };
 

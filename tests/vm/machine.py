@@ -128,13 +128,12 @@ class Machine:
     def move_pointer(self, x, y, width=1024, height=768):
         events = [{"type": "abs", "data": {"axis": "x", "value": x * TABLET_RANGE // (width - 1)}},
                   {"type": "abs", "data": {"axis": "y", "value": y * TABLET_RANGE // (height - 1)}}]
-        self.command("input-send-event", device="tablet", events=events)
+        self.command("input-send-event", events=events)
 
     def click(self, x, y, button="left"):
         self.move_pointer(x, y)
         for down in (True, False):
-            self.command("input-send-event", device="tablet",
-                         events=[{"type": "btn", "data": {"button": button, "down": down}}])
+            self.command("input-send-event", events=[{"type": "btn", "data": {"button": button, "down": down}}])
 
     def screenshot(self, path):
         self.command("screendump", filename=str(path), format="png")

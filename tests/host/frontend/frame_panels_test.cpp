@@ -281,6 +281,10 @@ TEST_F(FramePanelsTest, HintBubblesFollowThePointerOverTheTopBar) {
   EXPECT_EQ(Bubble(), u"Select your preferred language");
   Settle();
   Snapshot("frame_language_hint");
+  // The cursor is drawn: an arrow whose tip is the pointer, white inside.
+  EXPECT_TRUE(compositor.cursor_layer->GetVisible());
+  EXPECT_EQ(ScreenPixel(x + 3, y + 8), 0xFFFFFFFFU);
+  EXPECT_NE(ScreenPixel(x + 14, y + 3), 0xFFFFFFFFU);
 
   // "Hot Keys" lies too near the right edge: its bubble moves in from it.
   HoverOver(Item(kHotKeysButton));
