@@ -21,6 +21,10 @@ constexpr uint32_t kSectionTitleItem = 0x7827, kCellItem = 0x7828, kWideCellItem
 // tick, and the panel shows the new values after the last of eleven.
 constexpr uint32_t kMonitorTickTenths = 5;
 constexpr auto kTickPeriod = static_cast<StylePropertyId>(354);
+// Tab walks the frame's parts in turn: the form page, the top bar's buttons
+// and the bottom bar's, so that each is reached by keyboard alone.
+constexpr auto kNavigationMode = static_cast<StylePropertyId>(353);
+constexpr uint32_t kTabCycles = 2;
 // The hint buttons report the pointer entering and leaving them.
 constexpr auto kHoverNotify = static_cast<StylePropertyId>(401);
 constexpr uint32_t kPanelWidth = 236, kCellWidth = kPanelWidth / 2, kCellHeight = 44, kCellMargin = 12;
@@ -55,6 +59,7 @@ constexpr uint32_t kGround = 0xFF16181A, kBar = 0xFF2B2C2D, kText = 0xFFFFFFFF, 
 constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kFrameItem, 0, 0, 1024, 768),
     StyleRow(kFrameItem, Id::kBackgroundColor, kGround),
+    StyleRow(kFrameItem, kNavigationMode, kTabCycles),
     EndOfRun(kFrameItem),
     NORV_BOX(kVersionItem, 20, 6, 600, 18),
     StyleRow(kVersionItem, Id::kFontSize, 12),
