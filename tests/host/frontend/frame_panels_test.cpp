@@ -23,8 +23,12 @@
 #include "frontend/system_info.h"
 #include "gui/compositor.h"
 #include "gui/layer.h"
+#include "gui/screen_scale.h"
 #include "gui/text/hint_bubble.h"
 #include "gui/text/text_element.h"
+#include "gui/text/text_measure.h"
+#include "gui/widgets/controls/item_button.h"
+#include "gui/widgets/controls/text_label.h"
 #include "platform/board/pointer.h"
 #include "tests/host/frontend/dialog_fixture.h"
 
@@ -66,7 +70,8 @@ constinit Readouts* Board = nullptr;
 EFI_STATUS FakeReadout(INT32 item, CHAR16** text, UINT64*) {
   Board->asked.push_back(item);
   if (item == Board->silent) return EFI_SUCCESS;
-  const std::u16string words = u"R" + std::u16string(1, static_cast<char16_t>(u'A' + item));
+  // As long as the longest reading the board gives.
+  const std::u16string words = u"R" + std::u16string(1, static_cast<char16_t>(u'A' + item)) + u" 9999 MHz";
   auto copy = AllocateZeroed<CHAR16>(words.size() + 1);
   std::memcpy(copy.Get(), words.data(), words.size() * sizeof(CHAR16));
   FreePoolBlock(*text);
@@ -78,6 +83,7 @@ class FramePanelsTest : public DialogsTest {
  protected:
   void SetUp() override {
     DialogsTest::SetUp();
+    if (wide) UseWideScreen();
     // The languages that the board offers, as its boot manager writes them.
     const std::string codes = "en-US;fr-FR;de-DE;es-ES;ru-RU;ja-JP;ko-KR;zh-Hans;zh-Hant";
     fake.Variables().Put(u"PlatformLangCodes", kGlobalGuid, std::vector<UINT8>(codes.begin(), codes.end() + 1));
@@ -107,7 +113,29 @@ class FramePanelsTest : public DialogsTest {
     SetupData = saved_tables_;
     BoardCallbacks = saved_callbacks_;
     Board = nullptr;
+    SetupScreenScale = {};
+    HorizontalScreenScale = 1.0F;
+    VerticalScreenScale = 1.0F;
     DialogsTest::TearDown();
+  }
+
+  // The screen that the graphics output starts with, the design scaled to
+  // it as the session does.
+  void UseWideScreen() {
+    constexpr UINT32 kWideMode = 4;  // 1280 x 800
+    EFI_GRAPHICS_OUTPUT_PROTOCOL* gop = fake.GraphicsOutput().Protocol();
+    ASSERT_EQ(gop->SetMode(gop, kWideMode), EFI_SUCCESS);
+    BindScreenBuffer(GetScreenBuffer(), gop);
+    const auto width = static_cast<int32_t>(fake.GraphicsOutput().Width());
+    const auto height = static_cast<int32_t>(fake.GraphicsOutput().Height());
+    ASSERT_EQ(width, 1280);
+    GetCompositor().Unbind();
+    root->SetWidth(width);
+    root->SetHeight(height);
+    ASSERT_TRUE(GetCompositor().Bind(root));
+    SetupScreenScale = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    HorizontalScreenScale = static_cast<float>(width) / ScreenScale::kDesignWidth;
+    VerticalScreenScale = static_cast<float>(height) / ScreenScale::kDesignHeight;
   }
 
   // "Setup" and the language variable, the two the frame reads.
@@ -184,6 +212,7 @@ class FramePanelsTest : public DialogsTest {
 
   ItemNode* frame = nullptr;
   Readouts readouts;
+  bool wide = false;
 
  private:
   BoardCallbackTable saved_callbacks_{};
@@ -244,9 +273,9 @@ TEST_F(FramePanelsTest, TicksRewriteOneReadoutEachAndThePanelShowsThemAfterTheLa
   HolderTicks(1);
   EXPECT_EQ(readouts.asked.size(), 12U);
   EXPECT_EQ(readouts.asked.back(), 2);
-  EXPECT_EQ(Shown(*frequency), u"RC");
-  EXPECT_EQ(Shown(*ValueLabel(232)), u"RN");  // +3.3V, the last readout
-  EXPECT_EQ(Shown(*temperature), u"--");      // no text keeps the old one
+  EXPECT_EQ(Shown(*frequency), u"RC 9999 MHz");
+  EXPECT_EQ(Shown(*ValueLabel(232)), u"RN 9999 MHz");  // +3.3V, the last readout
+  EXPECT_EQ(Shown(*temperature), u"--");               // no text keeps the old one
 }
 
 UINT8 EFIAPI Moving(PLATFORM_POINTER_PROTOCOL*) { return 0; }
@@ -349,6 +378,68 @@ TEST_F(FramePanelsTest, ChoosingALanguageRereadsEveryTextOfTheFrameAtOnce) {
   Escape();
   Play();
   EXPECT_EQ(Pages.current, frame);
+}
+
+// The texts of labels and buttons that do not fit their widgets: a line
+// wider than its box, lines taller than it, or a text running past the
+// widget that holds it.
+void CollectClipped(const ItemNode& node, std::vector<std::u16string>& clipped) {
+  for (const ItemNode* child = node.first_child; child != nullptr; child = child->next) {
+    CollectClipped(*child, clipped);
+  }
+  CTextElement* text = nullptr;
+  if (node.widget != nullptr && node.widget_type == WidgetType::kTextLabel) {
+    text = static_cast<CTextLabel*>(node.widget)->Text();
+  } else if (node.widget != nullptr && node.widget_type == WidgetType::kItemButton) {
+    text = static_cast<CItemButton*>(node.widget)->Text();
+  }
+  if (text == nullptr || text->Length() == 0 || text->Layout().paint == nullptr) return;
+  const CLayer* layer = text->GetLayer();
+  const CLayer* holder = node.widget->GetLayer();
+  if (!layer->GetVisible() || !holder->GetVisible()) return;
+  const TextLayoutState& layout = text->Layout();
+  const auto width = static_cast<float>(MeasureTextWidth(layout.Plain(), *layout.paint));
+  const float room = layout.box.right - layout.box.left;
+  const TextWrap wrap = text->WrapFromFlags();
+  const bool single = wrap == TextWrap::kSingleLineWords || wrap == TextWrap::kSingleLineChars;
+  const float right =
+      static_cast<float>(layer->GetScreenX()) + layout.box.left + std::min(width, room > 0 ? room : width);
+  const bool too_wide = single && width > room + 1;
+  const bool too_tall = !single && MeasureTextHeight(layout) > static_cast<float>(layer->GetHeight()) + 1;
+  const bool outside = right > static_cast<float>(holder->GetScreenX() + holder->GetWidth()) + 1;
+  if (too_wide || too_tall || outside) clipped.emplace_back(layout.Plain());
+}
+
+class FrameWideTest : public FramePanelsTest {
+ protected:
+  void SetUp() override {
+    wide = true;
+    FramePanelsTest::SetUp();
+  }
+};
+
+TEST_F(FrameWideTest, EveryTextOfTheFrameFitsInEachLanguage) {
+  // The panel with a round of readings in it.
+  HolderTicks(12);
+  std::string last = "en-US";
+  for (const char* code : {"en-US", "de-DE", "ru-RU", "ja-JP"}) {
+    if (last != code) {
+      Click(Item(kLanguageButton));
+      Play();
+      Choose(Position(code) - Position(last.c_str()));
+      last = code;
+    }
+    input.Pointer(1200, 780, false);
+    Play();
+    Settle();
+    EXPECT_EQ(Pages.current, frame) << code;
+    std::vector<std::u16string> clipped;
+    CollectClipped(*frame, clipped);
+    for (const std::u16string& text : clipped) {
+      ADD_FAILURE() << code << ": clipped \"" << std::string(text.begin(), text.end()) << "\"";
+    }
+    Snapshot(std::string("frame_1280_") + code);
+  }
 }
 
 }  // namespace
