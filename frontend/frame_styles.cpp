@@ -73,6 +73,10 @@ constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kClockItem, 0, 0, 220, 36),
     StyleRow(kClockItem, Id::kFontSize, 16),
     StyleRow(kClockItem, Id::kTextColor, kText),
+    // The clock opens the date and time dialog; it draws no fill, so its
+    // focus turns its figures to the accent.
+    StyleRow(kClockItem, Id::kHoveredTextColor, kAccent),
+    StyleRow(kClockItem, Id::kFocusedTextColor, kAccent),
     EndOfRun(kClockItem),
     NORV_BOX(kHotKeyListItem, 534, 7, 480, 30),
     EndOfRun(kHotKeyListItem),

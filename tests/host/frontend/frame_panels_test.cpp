@@ -337,6 +337,30 @@ TEST_F(FramePanelsTest, TheLanguageBubbleStaysAwayFromTheEdge) {
   EXPECT_EQ(Bubble(), u"");
 }
 
+TEST_F(FramePanelsTest, TheFaqButtonShowsItsCardAboveItselfUntilThePointerLeaves) {
+  ItemNode& button = Item(0x7835);
+  Click(button);
+  Play();
+  ASSERT_NE(FrameFaqPanelRoot, nullptr);
+  CLayer* card = LayerOf(*FrameFaqPanelRoot);
+  ASSERT_NE(card, nullptr);
+  const CLayer* under = LayerOf(button);
+  EXPECT_EQ(card->GetX(), under->GetScreenX());
+  EXPECT_EQ(card->GetY(), under->GetScreenY() - card->GetHeight() - 3);
+  // Above the frame, and the frame is the page that keeps the keys.
+  EXPECT_EQ(card->GetPrevSibling(), LayerOf(*frame));
+  EXPECT_EQ(Pages.current, frame);
+  ItemNode* text = FindItemById(FrameFaqPanelRoot, 0x783A);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Shown(*text), u"Search for more answers in the FAQ page.");
+  Settle();
+  Snapshot("frame_faq_card");
+
+  input.Pointer(600, 400, false);
+  Play();
+  EXPECT_EQ(root->GetFirstChild(), card);
+}
+
 UINTN Position(const char* code) {
   const auto languages = Languages.View();
   for (UINTN i = 0; i < languages.size(); ++i) {
@@ -364,7 +388,7 @@ TEST_F(FramePanelsTest, ChoosingALanguageRereadsEveryTextOfTheFrameAtOnce) {
   EXPECT_EQ(Pages.current, frame);
   const auto stored = fake.Variables().Data(u"PlatformLang", kGlobalGuid);
   ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(std::string(stored->begin(), stored->end()), std::string("de-DE", 6));
+  EXPECT_EQ(*stored, (std::vector<UINT8>{'d', 'e', '-', 'D', 'E', 0}));
   EXPECT_EQ(Shown(button), u"Deutsch");
   EXPECT_EQ(Shown(Item(kHotKeysButton)), u"Tastenkürzel");
   EXPECT_EQ(Shown(Item(kMonitorTitle)), u"Hardware-Monitor");
