@@ -12,6 +12,9 @@ UINT8 GetEditKeyFlags();
 // Switches the graphics output to the mode 1024 pixels wide that setup is
 // laid out for.
 void SelectGopMode1024();
+// Runs the setup action of the code (the front end's exit-action table);
+// false when no row has the code.
+bool RunExitAction(UINT64 code);
 // Builds the volume list; false (and the list freed again) when that fails
 // or no volume of it sits on USB.
 bool BuildUsbVolumeList();

@@ -30,20 +30,11 @@
 #include "gui/upcalls.h"
 #include "gui/widgets/slide_container.h"
 #include "textui/boot_upcalls.h"
-#include "textui/browser/upcalls.h"
 #include "textui/postmanager.h"
-
-// Text screens and post manager (textui/).
-void InstallDateTimeActionHandlers() {}  // replaced by the post-manager dialogs
-
-// Forms engine (engine/).
-bool HandleSpecialControl(const ControlRecord&) { return false; }  // replaced by the special controls
-bool SaveChangesAction(const void*) { return false; }              // replaced by the setup actions
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}                                                 // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}                                           // replaced by the front end's item refresh
-std::span<const FunctionKeyRow> FunctionKeyTable() { return {}; }           // replaced by the front end's function keys
 bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
 EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
 

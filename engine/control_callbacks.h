@@ -37,7 +37,7 @@ EFI_STATUS CommitControlValue(const ControlRecord& control);
 EFI_STATUS FindControlIndexById(UINT32 pageIndex, EFI_QUESTION_ID questionId, UINT32* index);
 // Carries out a special control of the text-mode browser; true when it was
 // one and the caller must not treat it further.
-bool HandleSpecialControl(const ControlRecord& control);
+bool HandleSpecialControl(ControlRecord& control);
 // Keeps the control's cached value for the undo after a callback; NULL
 // only clears the copy.
 void SaveControlOldValue(const ControlRecord* control);

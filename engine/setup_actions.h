@@ -41,10 +41,20 @@ EFI_STATUS LoadPreviousValuesAction();
 // variable cache, control by control.
 EFI_STATUS LoadDefaultsAction(const VariableCacheEntry* defaults);
 
-// The text-mode browser's actions: save after the prompt row's confirmation
-// (NULL: none), true when saved; discard and exit, whose low byte is 1 when
-// the user confirmed.
-bool SaveChangesAction(const void* promptRow);
+// A confirmation prompt: a title and a question of the engine's own strings.
+struct EnginePromptIds {
+  EFI_STRING_ID Title;
+  EFI_STRING_ID Text;
+};
+inline constexpr EnginePromptIds kSaveAndResetPrompt{0x2B, 0x2D};  // "Save & reset"
+
+// The text-mode browser's actions: save after the prompt's confirmation
+// (NULL: none), true when saved — a no-submit condition or an inconsistent
+// page of the text-mode browser saves nothing; save and reset, which marks
+// the reset as needed; discard and exit, whose low byte is 1 when the user
+// confirmed.
+bool SaveChangesAction(const EnginePromptIds* prompt);
+bool SaveChangesAndResetAction();
 EFI_STATUS DiscardAndExitAction();
 // The defaults of one default store for every control of the control's page.
 EFI_STATUS LoadPageDefaults(const ControlRecord& control, UINT16 defaultStoreId);

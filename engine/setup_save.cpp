@@ -7,6 +7,7 @@
 #include "engine/save_upcalls.h"
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
+#include "engine/upcalls.h"
 
 namespace {
 
@@ -55,10 +56,9 @@ EFI_STATUS SaveVariable(UINT32 index) {
   return status;
 }
 
-}  // namespace
-
-EFI_STATUS SaveAllSetupVariables() {
-  if (CheckNoSubmitIf()) return EFI_ABORTED;
+// Between the before-save and after-save events: the pending reset, every
+// cached variable, the save hook.
+EFI_STATUS WriteBackAllVariables() {
   SignalNamedEvent(kBeforeSaveEventGuid);
   RecordPendingReset();
   EFI_STATUS first = EFI_SUCCESS;
@@ -68,4 +68,27 @@ EFI_STATUS SaveAllSetupVariables() {
   ChangesSavedHook();
   SignalNamedEvent(kAfterSaveEventGuid);
   return first;
+}
+
+}  // namespace
+
+EFI_STATUS SaveAllSetupVariables() {
+  if (CheckNoSubmitIf()) return EFI_ABORTED;
+  return WriteBackAllVariables();
+}
+
+bool SaveChangesAction(const EnginePromptIds* prompt) {
+  if (prompt != nullptr && !ConfirmEnginePrompt(prompt->Title, prompt->Text)) return false;
+  if (CheckNoSubmitIf() || TextModePageInconsistent()) return false;
+  // Every variable is written even when one fails; the edits stay in the
+  // cache either way.
+  IgnoreStatus(WriteBackAllVariables());
+  return true;
+}
+
+bool SaveChangesAndResetAction() {
+  if (!SaveChangesAction(&kSaveAndResetPrompt)) return false;
+  SetupActions.SavedThisSessionFlag = 1;
+  Changes.ResetNeededFlag = 1;
+  return true;
 }

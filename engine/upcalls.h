@@ -29,5 +29,9 @@ void EndTextModeApplication();
 // the user confirmed.
 bool ConfirmEnginePrompt(EFI_STRING_ID title, EFI_STRING_ID text);
 
+// True when a text-mode browser is active and its current page fails its
+// inconsistency check (the check showed its message).
+bool TextModePageInconsistent();
+
 // Marks the displayed boot logo as no longer shown in the BGRT table.
 void InvalidateBgrt();

@@ -104,7 +104,7 @@ constexpr ExitActionRow kExitActions[] = {
 
 std::span<const ExitActionRow> ExitActions() { return kExitActions; }
 
-bool RunExitAction(uint64_t code) {
+bool RunExitAction(UINT64 code) {
   for (const ExitActionRow& row : kExitActions) {
     if (row.code != code) continue;
     row.handler();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "boot/frontend_upcalls.h"
+
 using ExitActionHandler = void (*)();
 
 struct ExitActionRow {
@@ -14,8 +16,7 @@ struct ExitActionRow {
 };
 
 std::span<const ExitActionRow> ExitActions();
-// Runs the handler of the code's row; false when no row has the code.
-bool RunExitAction(uint64_t code);
+// RunExitAction (boot/frontend_upcalls.h) runs the handler of a code's row.
 
 void ConfirmSaveChanges();
 void ConfirmLoadPreviousValues();

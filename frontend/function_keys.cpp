@@ -43,15 +43,15 @@ bool OnAdvancedFrame() { return Pages.current != nullptr && Pages.current == Adv
 
 }  // namespace
 
-std::span<const FunctionKeyRow> FunctionKeys() { return kFunctionKeys; }
+std::span<const FunctionKeyRow> FunctionKeyTable() { return kFunctionKeys; }
 
 bool DispatchFunctionKey(const KeyEventRecord& key) {
   const EFI_INPUT_KEY& pressed = key.KeyData.Key;
   bool matched = false;
   for (const FunctionKeyRow& row : kFunctionKeys) {
-    if (row.key.ScanCode != pressed.ScanCode || row.key.UnicodeChar != pressed.UnicodeChar) continue;
-    if (!KeyDataMatches(key.KeyData.KeyState.KeyShiftState, row.shift_state)) continue;
-    row.handler();
+    if (row.Key.ScanCode != pressed.ScanCode || row.Key.UnicodeChar != pressed.UnicodeChar) continue;
+    if (!KeyDataMatches(key.KeyData.KeyState.KeyShiftState, row.ShiftState)) continue;
+    row.Handler();
     matched = true;
   }
   return matched;

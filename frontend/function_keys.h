@@ -5,15 +5,8 @@
 #include <span>
 
 #include "platform/board/key_code.h"
+#include "textui/browser/upcalls.h"
 
-struct FunctionKeyRow {
-  EFI_INPUT_KEY key;
-  UINT32 shift_state;
-  void (*handler)();
-  UINT64 flag;  // read by the text screens only
-};
-
-std::span<const FunctionKeyRow> FunctionKeys();
 // Runs every matching row's handler; true when a row matched.
 bool DispatchFunctionKey(const KeyEventRecord& key);
 

@@ -2,6 +2,7 @@
 // order in which they are offered an action.
 #include <iterator>
 
+#include "engine/control_conditions.h"
 #include "engine/ifr_access.h"
 #include "engine/memory.h"
 #include "engine/setup_data.h"
@@ -189,6 +190,12 @@ PageObject* PageObjectAt(UINT32 index) {
 
 PageObject* CurrentPageObject() {
   return ActiveApplication == nullptr ? nullptr : PageObjectAt(ActiveApplication->CurrentPage);
+}
+
+bool TextModePageInconsistent() {
+  if (ActiveApplication == nullptr) return false;
+  PageRecord* page = nullptr;
+  return !EFI_ERROR(GetPageRecord(ActiveApplication->CurrentPage, &page)) && CheckInconsistentIf(*page);
 }
 
 void EndTextModeApplication() {

@@ -44,8 +44,8 @@ void RunHelpLine(HelpLine line) {
       }
       break;
     case HelpLine::SaveAndExit: {
-      const MessageBoxPrompt prompt = EnginePrompt(kSaveAndExitString, kSaveAndExitQuestion);
-      const bool saved = SaveChangesAction(&prompt);
+      constexpr EnginePromptIds kPrompt{kSaveAndExitString, kSaveAndExitQuestion};
+      const bool saved = SaveChangesAction(&kPrompt);
       if (saved) SetupActions.SavedThisSessionFlag = 1;
       application.ExitRequested = saved ? 1 : 0;
       break;

@@ -101,7 +101,7 @@ EFI_STATUS FollowLink(SubmenuControl& link) {
       return EFI_SUCCESS;
     }
   }
-  static_cast<void>(HandleSpecialControl(record));
+  static_cast<void>(HandleSpecialControl(link.Record));
   return EFI_SUCCESS;
 }
 

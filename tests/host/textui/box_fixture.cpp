@@ -28,6 +28,8 @@ std::vector<UINT8> EnginePackageList() {
   builder.Strings("en-US", {{1, u"English"},
                             {0x30, u"Exit Without Saving"},
                             {0x31, u"Quit without saving?"},
+                            {0x2B, u"Save & reset"},
+                            {0x2D, u"Save configuration and reset?"},
                             {56, u"Ok"},
                             {57, u"Cancel"},
                             {58, u"Yes"},

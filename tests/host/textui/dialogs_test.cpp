@@ -114,6 +114,29 @@ TEST_F(DialogTest, DiscardAndExitEndsOnlyWhenConfirmed) {
   EXPECT_EQ(overrun_, 0);
 }
 
+// Save and reset saves only after "Yes", and only then asks for the reset
+// and marks the session as saved.
+TEST_F(DialogTest, SaveAndResetSavesOnlyWhenConfirmed) {
+  const std::pair<Keys, bool> runs[] = {{{kRight, kEnter}, false}, {{kEscape}, false}, {{kEnter}, true}};
+  for (const auto& [keys, expected] : runs) {
+    Changes = {};
+    SetupActions.SavedThisSessionFlag = 0;
+    bool seen = false;
+    waiting_ = [&] { seen = seen || ScreenShows(u"Save configuration and reset?"); };
+    Type(keys);
+    EXPECT_EQ(SaveChangesAndResetAction(), expected);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Changes.ResetNeededFlag, expected ? 1 : 0);
+    EXPECT_EQ(SetupActions.SavedThisSessionFlag, expected ? 1 : 0);
+  }
+  waiting_ = {};
+  // Without a prompt nothing is asked.
+  EXPECT_TRUE(SaveChangesAction(nullptr));
+  Changes = {};
+  SetupActions.SavedThisSessionFlag = 0;
+  EXPECT_EQ(overrun_, 0);
+}
+
 TEST_F(DialogTest, KeyedBoxRefusesBadArgumentsAndEndsOnAListedKey) {
   const UINT16 options[] = {56, 57, 58, 59, 56};
   const MessageBoxHotkey f2 = {.ScanCode = SCAN_F2, .Character = 0, .ShiftState = 0};

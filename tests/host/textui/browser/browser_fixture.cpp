@@ -161,10 +161,12 @@ void BrowserTest::Press(std::initializer_list<KeyPress> keys) {
     action.Kind = ActionKind::Key;
     action.Data = {};
     action.Data.Key.KeyData.Key = {key.scan, key.character};
-    if (ApplicationObjectClass.Object.HandleAction(ActiveApplication, &action) != EFI_SUCCESS) {
-      if (PageObject* page = CurrentPageObject(); page != nullptr && action.Kind != ActionKind::None) {
-        IgnoreStatus(page->Methods->HandleAction(page, &action));
-      }
+    // The page is offered the key first, so that Escape leaves a page; what
+    // no page took goes to the function keys and hot clicks.
+    PageObject* page = CurrentPageObject();
+    const bool taken = page != nullptr && page->Methods->HandleAction(page, &action) == EFI_SUCCESS;
+    if (!taken && action.Kind != ActionKind::None) {
+      IgnoreStatus(ApplicationObjectClass.Object.HandleAction(ActiveApplication, &action));
     }
     IgnoreStatus(action.Methods->ClearAction(&action));
     Draw();

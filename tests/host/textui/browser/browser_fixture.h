@@ -1,7 +1,8 @@
 // The text-mode browser over the board's setup data and a main form set
 // like the board's in the fake HII database, with a run loop that offers
-// each action to the application, then to the current page, and draws the
-// current page after each, as a text-mode setup run would.
+// each action to the current page, then to the application's function keys
+// and hot clicks, and draws the current page after each, as a text-mode
+// setup run would.
 #pragma once
 
 #include <span>
