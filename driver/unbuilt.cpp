@@ -24,6 +24,7 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/dashboard.h"
+#include "frontend/engine_items.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
@@ -33,10 +34,11 @@
 #include "textui/postmanager.h"
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}                                                 // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}                                           // replaced by the front end's item refresh
-bool BuildUsbVolumeList() { return false; }                                 // replaced by the front end's USB files
-EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }  // replaced by the profile page
+void ShowRequestedPage() {}                  // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}            // replaced by the front end's item refresh
+bool BuildUsbVolumeList() { return false; }  // replaced by the front end's USB files
+void ExpandSpecialControl(ItemNode*, const ControlRecord&, const UINT8*, bool) {}  // replaced by the list expansion
+EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }         // replaced by the profile page
 
 // Widget classes (gui/widgets/): until a class lands the factory gets null,
 // and its item is shown without a widget.

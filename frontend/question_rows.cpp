@@ -234,13 +234,21 @@ ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control) {
   return node.Release();
 }
 
-bool HasQuestionRow(const ControlRecord& control) {
-  if (control.Opcode == 0) return false;
+bool IsRowlessControl(const ControlRecord& control) {
+  if (control.Opcode == 0) return true;
   for (const C type : kRowlessTypes) {
-    if (TypeOf(control) == type) return false;
+    if (TypeOf(control) == type) return true;
   }
-  // A list template becomes one row per list element, not a row of its own.
-  return GetConditionCompareValue(control, nullptr) != kListTemplateValue;
+  return false;
+}
+
+
+bool IsListTemplate(const ControlRecord& control, const UINT8** special_row) {
+  // The lookup stores the special row it found: it needs somewhere to.
+  const UINT8* row = nullptr;
+  const bool is_template = GetConditionCompareValue(control, &row) == kListTemplateValue;
+  if (special_row != nullptr) *special_row = row;
+  return is_template;
 }
 
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback) {
