@@ -149,6 +149,8 @@ ItemNode* NewTab(const PageRecord& page) {
   node->item_id = kTabItem;
   node->row_id = kTabRow;
   node->refresh = RefreshLevel::kFullUpdate;
+  // A tab reports its focus and activation: they open its page.
+  node->interactive = 1;
   return node.Release();
 }
 

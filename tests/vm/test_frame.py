@@ -1,5 +1,6 @@
 """The advanced frame's live parts: the hardware monitor's readouts take the
-place of their placeholders while setup stands still, and the language
+place of their placeholders while setup stands still, the menu tabs open
+their pages from the keyboard, and the language
 popup, reached by keyboard alone, changes every text of the frame at once.
 (The board has no pointing device the firmware can read, so the pointer's
 cursor and the hint bubbles are checked on the host.)"""
@@ -13,6 +14,7 @@ from test_setup import BAR, GROUND, open_setup, pixel, wait_for_pixels
 # button away from its text.
 READOUTS = (784, 160, 212, 110)
 TOP_BAR = (520, 28, 504, 36)
+FORM_PAGE = (36, 140, 360, 200)
 LANGUAGE_BUTTON = (540, 40)
 # The languages in the order the popup lists them.
 LANGUAGES = ["en-US", "fr-FR", "de-DE", "es-ES", "ru-RU", "ja-JP"]
@@ -57,6 +59,11 @@ def test_readouts_and_language_changes(make_machine, tmp_path):
 
     # After one round of ticks the panel shows the board's readings.
     wait_for_change(machine, tmp_path / "readouts.png", READOUTS, crop(shot, READOUTS))
+
+    # Right walks the menu tabs, and each tab opens its page as it takes
+    # the focus: the tuning page replaces the main one.
+    machine.send_keys("right", "right")
+    wait_for_change(machine, tmp_path / "tuning.png", FORM_PAGE, crop(tmp_path / "readouts.png", FORM_PAGE))
 
     english = crop(tmp_path / "readouts.png", TOP_BAR)
     current = "en-US"
