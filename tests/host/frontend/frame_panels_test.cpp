@@ -22,6 +22,7 @@
 #include "frontend/style_table.h"
 #include "frontend/system_info.h"
 #include "gui/compositor.h"
+#include "gui/containers/page_container.h"
 #include "gui/layer.h"
 #include "gui/screen_scale.h"
 #include "gui/text/hint_bubble.h"
@@ -359,6 +360,52 @@ TEST_F(FramePanelsTest, TheFaqButtonShowsItsCardAboveItselfUntilThePointerLeaves
   input.Pointer(600, 400, false);
   Play();
   EXPECT_EQ(root->GetFirstChild(), card);
+}
+
+TEST_F(FramePanelsTest, SelectingAMenuTabFocusesItAndOpensItsPageWithoutAnimation) {
+  // The top page, then three pages under it, each a tab.
+  const EFI_FORM_ID forms[] = {10001, 10004, 10009, 10013};
+  std::vector<UINT8> area(sizeof(PageRecord) * std::size(forms)), table(sizeof(UINT32) * (std::size(forms) + 1));
+  auto* counted = reinterpret_cast<CountedTable*>(table.data());
+  counted->Count = static_cast<UINT32>(std::size(forms));
+  for (UINTN i = 0; i < std::size(forms); ++i) {
+    PageRecord page{};
+    page.HiiHandle = 0x4000;
+    page.PageIndex = static_cast<UINT16>(i);
+    page.FormId = forms[i];
+    std::memcpy(area.data() + i * sizeof(PageRecord), &page, sizeof(page));
+    counted->Offsets[i] = static_cast<UINT32>(i * sizeof(PageRecord));
+  }
+  SetupData.PageRecordArea = area.data();
+  SetupData.PageTable = counted;
+  ReleaseAdvancedFrame();
+  frame = BuildAdvancedFrame();
+  ASSERT_NE(frame, nullptr);
+  Pages.return_page = frame;
+  ShowPage(frame, nullptr);
+  Play();
+
+  SelectMenuTab(10009);
+  EXPECT_EQ(FormPages.tab_select_in_progress, 0);
+  ASSERT_NE(FormPages.current, nullptr);
+  EXPECT_EQ(FormPages.current->descriptor->form_id, 10009);
+  ItemNode* tabs = FindItemById(frame, 0x7818);
+  ASSERT_NE(tabs, nullptr);
+  ItemNode* tab = tabs->first_child;
+  while (tab != nullptr && tab->descriptor->form_id != 10009) tab = tab->next;
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(FormPages.last_activated, tab->descriptor);
+  // "Setup" byte 447 is 0, so a tab chosen by hand would slide its page in.
+  ASSERT_NE(FormPages.current->widget, nullptr);
+  EXPECT_EQ(static_cast<CPageContainer*>(FormPages.current->widget)->transition.running, 0);
+
+  SelectMenuTab(10013);
+  EXPECT_EQ(FormPages.current->descriptor->form_id, 10013);
+  SelectMenuTab(4242);  // no such tab: nothing moves
+  EXPECT_EQ(FormPages.current->descriptor->form_id, 10013);
+  ReleaseAdvancedFrame();
+  SetupData.PageTable = nullptr;
+  SetupData.PageRecordArea = nullptr;
 }
 
 UINTN Position(const char* code) {
