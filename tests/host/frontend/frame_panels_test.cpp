@@ -442,13 +442,26 @@ TEST_F(FramePanelsTest, ChoosingALanguageRereadsEveryTextOfTheFrameAtOnce) {
   Settle();
   Snapshot("frame_german");
 
-  // Opening it again starts on the language now in force.
+  // Opening it again starts on the language now in force; choosing that
+  // one still writes the variable and shows the frame again.
   Click(button);
   Play();
   EXPECT_EQ(LanguagePopup.selection, Position("de-DE"));
+  const UINTN writes = fake.Variables().Writes();
+  Choose(0);
+  EXPECT_GT(fake.Variables().Writes(), writes);
+  EXPECT_EQ(Pages.current, frame);
+  EXPECT_EQ(Shown(button), u"Deutsch");
+
+  // Esc leaves the popup without a choice.
+  Click(button);
+  Play();
+  ASSERT_EQ(Pages.current, LanguagePopup.root);
+  const UINTN before_escape = fake.Variables().Writes();
   Escape();
   Play();
   EXPECT_EQ(Pages.current, frame);
+  EXPECT_EQ(fake.Variables().Writes(), before_escape);
 }
 
 // The texts of labels and buttons that do not fit their widgets: a line
