@@ -19,6 +19,9 @@ set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup pas
 set(NORV_UPDATE_HOST "update.norv.example" CACHE STRING "Host that serves the update index and release files")
 set(NORV_PREVIEW_HOST "preview.norv.example" CACHE STRING "Host that serves the preview releases")
 set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the update, as four comma-separated octets")
+# The certificate authorities (a PEM file) that the board's HTTPS transport
+# trusts for the update server. Empty: none, and every download is refused.
+set(NORV_UPDATE_AUTHORITY "" CACHE FILEPATH "PEM file of the authorities trusted for the update server")
 # The password with which the update tool locks the console's input while it
 # writes the flash, on boards whose console control protocol asks for one.
 set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks the console input during a flash")
@@ -26,3 +29,7 @@ set(NORV_CONSOLE_LOCK_PASSWORD "TrobLinDesk" CACHE STRING "Password that locks t
 # in their states instead of its first page, to look at them on the emulated
 # board. Never on in a product.
 option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)
+# The reference board's input panel, a keypad over the setup screen for
+# entry fields, goes into the board's image. The emulated board has no
+# touch screen, so the default image leaves it out.
+option(NORV_INPUT_PANEL "Put the board's input panel into the image" OFF)

@@ -3,12 +3,17 @@
 #include "board/console_control.h"
 #include "board/firmware_version.h"
 #include "board/gop_mode_order.h"
+#include "board/http/platform_http.h"
+#include "board/input_panel/input_panel.h"
 #include "board/ip4_config_marker.h"
 #include "board/key_code.h"
 #include "board/main_forms_service.h"
+#include "board/net/address_config.h"
 #include "board/pointer.h"
 #include "board/status_code_listener.h"
+#include "board/update_authority.h"
 #include "board/verifier/image_verifier.h"
+#include "build_settings.h"
 #include "platform/services.h"
 #include "signing_key.h"
 
@@ -18,6 +23,7 @@ namespace {
 constinit ConsoleControlService consoleControl{};
 constinit KeyCodeService keyCode{};
 constinit PointerService pointer{};
+constinit InputPanelService inputPanel{};
 constinit ProtocolWatch statusCodeWatch{};
 constinit ProtocolWatch mainFormsWatch{};
 constinit ProtocolWatch cardWatch{};
@@ -37,6 +43,9 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
+  status = FirstError(status, InstallPlatformHttp(kUpdateAuthority));
+  status = FirstError(status, InstallAddressConfig());
   status = FirstError(status, InstallGopModeOrder(outputWatch));
+  status = FirstError(status, kInputPanel ? InstallInputPanel(inputPanel) : EFI_SUCCESS);
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
 }

@@ -1,6 +1,7 @@
 // The reference board's small services: console control, the key-code
 // input, the pointer, the firmware version records, the verifier of update
-// files, the status-code listener and the main form set with its defaults.
+// files, the status-code listener, the main form set with its defaults and,
+// when the build asks for it, the input panel.
 // The board's boot-device selection calls
 // InstallBoardServices at its entry.
 #pragma once

@@ -5,7 +5,6 @@
 #include "boot/bootoptions.h"
 #include "boot/drive_security.h"
 #include "boot/driver_health.h"
-#include "boot/frontend_upcalls.h"
 #include "boot/handshake.h"
 #include "boot/legacy_order.h"
 #include "boot/passwords.h"
@@ -26,27 +25,16 @@
 #include "frontend/dashboard.h"
 #include "frontend/engine_items.h"
 #include "frontend/fan_tuning.h"
-#include "frontend/favourites.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
-#include "gui/widgets/slide_container.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
+#include "update/network_update.h"
 
 // Graphical front end (frontend/).
-void ShowRequestedPage() {}                  // replaced by the front end's page requests
-void RefreshOverlayPanelItem() {}            // replaced by the front end's item refresh
-bool BuildUsbVolumeList() { return false; }  // replaced by the front end's USB files
+void ShowRequestedPage() {}        // replaced by the front end's page requests
+void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
 void ExpandSpecialControl(ItemNode*, const ControlRecord&, const UINT8*, bool) {}  // replaced by the list expansion
-EFI_STATUS RunOcProfilePage(SetupPageCallback) { return EFI_UNSUPPORTED; }         // replaced by the profile page
 
-// Widget classes (gui/widgets/): until a class lands the factory gets null,
-// and its item is shown without a widget.
-CWidget* NewSlideContainer(CLayer*) { return nullptr; }  // replaced by the slide container
-
-// Graphical front end (frontend/), beyond the page requests.
-
-void ToggleDashboardMode() {}                 // replaced by the advanced mode frame
-void OpenFavouritesKey() {}                   // replaced by the favourites page
-void OpenFanTuningKey() {}                    // replaced by the fan tuning page
-constinit ItemNode* DashboardRoot = nullptr;  // replaced by the dashboard
+// Firmware update (update/).
+void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection

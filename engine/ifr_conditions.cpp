@@ -121,7 +121,7 @@ const UINT8* FindConditionOpcode(const ControlRecord& control, UINT32* variableI
     if (KindOf(*head) == SuppressIf || KindOf(*head) == GrayOutIf) found = FirstComparisonIn(bytes);
     if (found) {
       if (const UINT8* row = SpecialRowOf(*variableIndex)) {
-        *specialRow = row;
+        if (specialRow != nullptr) *specialRow = row;  // callers that want only the value pass none
         return found->data();
       }
     }

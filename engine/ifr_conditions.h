@@ -27,7 +27,7 @@ UINT32 FindConditionVariable(const ControlRecord& control);
 // NULL when none has.
 const UINT8* FindConditionOpcode(const ControlRecord& control, UINT32* variableIndex, const UINT8** specialRow);
 // The value that the special control's condition compares; 0xFFFE when it
-// has no such condition.
+// has no such condition. `specialRow` may be null.
 UINT16 GetConditionCompareValue(const ControlRecord& control, const UINT8** specialRow);
 
 // True when the condition marks the control as a list template.

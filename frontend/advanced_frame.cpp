@@ -6,6 +6,7 @@
 #include "engine/frontend_upcalls.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/engine_items.h"
+#include "frontend/favourites.h"
 #include "frontend/form_pages.h"
 #include "frontend/frame_hints.h"
 #include "frontend/frame_styles.h"
@@ -63,7 +64,7 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 0, 0, WidgetType::kImageButton, kTopBarRow, 0x700B, 0x780B},
     {nullptr, 0, 0, WidgetType::kHorizontalList, kTopBarRow, 0x700C, kHotKeyListItem},
     {nullptr, 199, kTextValue, WidgetType::kItemButton, 0x700C, 0x7012, 0x7812},
-    {nullptr, 200, kTextValue, WidgetType::kItemButton, 0x700C, 0x700F, 0x780F},
+    {OnFavouritesButtonEvent, 200, kTextValue, WidgetType::kItemButton, 0x700C, 0x700F, 0x780F},
     {nullptr, 204, kTextValue, WidgetType::kItemButton, 0x700C, 0x7013, 0x7813},
     {nullptr, 203, kTextValue, WidgetType::kItemButton, 0x700C, 0x700D, 0x780D},
     {nullptr, 0, 0, WidgetType::kStackContainer, kFrameRow, kBottomBarRow, kBottomBarItem},
@@ -136,7 +137,7 @@ ItemNode* NewTab(const PageRecord& page) {
   auto data = AllocateZeroed<StaticItemData>();
   if (!node || !descriptor || !data) return nullptr;
   data->string_id = page.TitleStringId;
-  data->handler = OnMenuTabActivated;
+  data->handler = page.FormId == kFavouritesFormId ? OnFavouritesTabActivated : OnMenuTabActivated;
   data->shown_page_index = page.PageIndex;
   descriptor->origin = ItemOrigin::kStatic;
   descriptor->kind = StaticKind::kMenuTab;
@@ -148,6 +149,7 @@ ItemNode* NewTab(const PageRecord& page) {
   node->widget_type = WidgetType::kItemButton;
   node->item_id = kTabItem;
   node->row_id = kTabRow;
+  node->interactive = 1;
   node->refresh = RefreshLevel::kFullUpdate;
   // A tab reports its focus and activation: they open its page.
   node->interactive = 1;

@@ -6,6 +6,7 @@
 #include "frontend/dashboard.h"
 #include "frontend/front_page.h"
 #include "frontend/front_page_style.h"
+#include "frontend/list_answer.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
@@ -177,6 +178,7 @@ void OnBootMenuList(ItemDescriptor*, int32_t* value) {
   if (value == nullptr) return;
   if (*value == -1) {
     FillList();
+    ListCallbackAnswer = {BootMenu.list.names, BootMenu.list.count};
     return;
   }
   if (*value >= 0) BootListedLine(static_cast<uint16_t>(*value));

@@ -7,6 +7,8 @@
 #include "engine/memory.h"
 #include "engine/setup_actions.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
+#include "frontend/favourites.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
@@ -111,6 +113,7 @@ void SplitChangeLog(std::span<const uint8_t> log, TextLines& lines) {
 }
 
 bool SaveAndResetFromReview() {
+  CommitDashboardEdits();
   const EFI_STATUS status = SaveAllSetupVariables();
   if (EFI_ERROR(status)) {
     if (status != EFI_ABORTED) ShowConfirmBox(ConfirmBoxes::kSaveFailed, ConfirmAction::kReturn);
@@ -123,6 +126,7 @@ bool SaveAndResetFromReview() {
   }
   ReleaseChangeLog();
   SaveFrontPageLayout();
+  SaveFavourites();
   GetApplication().stop = 1;
   Session.reset_required = 1;
   return true;

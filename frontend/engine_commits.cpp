@@ -10,6 +10,7 @@
 #include "frontend/engine_items.h"
 #include "frontend/page_display.h"
 #include "frontend/row_refresh.h"
+#include "frontend/special_actions.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
 
@@ -111,6 +112,7 @@ void CommitEngineItem(ItemDescriptor& descriptor, WidgetCallbackArgument argumen
       CommitOneOf(descriptor, *control, argument);
       return;
     case C::Action:
+      if (RunSpecialControlAction(*control)) return;
       if (IsInteractive(*control)) {
         SaveControlOldValue(nullptr);
         IgnoreStatus(InvokeControlCallback(*control, control->QuestionId, nullptr, kBrowserActionChanged));

@@ -54,6 +54,9 @@ inline constexpr uint32_t kEditValue = 0x10012;
 // Sets the node's value type, binding kind, widget type and item id for the
 // control's type; types without a widget leave the node as it is.
 void MapControlToItem(ItemNode& node, const ControlRecord& control);
+// Whether the control gets a question row: check records and rules have
+// nothing to show, and a list template is expanded per element instead.
+bool HasQuestionRow(const ControlRecord& control);
 // Check records, rules and controls without an opcode: never a row; a list
 // template is expanded per element instead of getting one.
 bool IsRowlessControl(const ControlRecord& control);

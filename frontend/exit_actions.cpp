@@ -8,7 +8,9 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/password_dialog.h"
+#include "frontend/favourites.h"
 #include "frontend/front_page.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
@@ -50,6 +52,7 @@ bool SaveOrTell() {
 
 // A discard keeps a pending reset only when this session saved before it.
 void DiscardChanges() {
+  DropDashboardBootOrder();
   if (Session.changes_saved == 0) Session.reset_required = 0;
   IgnoreStatus(LoadPreviousValuesAction());
   RefreshFramePages();
@@ -63,8 +66,10 @@ void RevertLanguage() {
 }
 
 void SaveAndLeave(bool reset) {
+  CommitDashboardEdits();
   if (!SaveOrTell()) return;
   SaveFrontPageLayout();
+  SaveFavourites();
   if (reset) Session.reset_required = 1;
   StopSession();
 }
@@ -77,6 +82,7 @@ void SaveWithoutLeaving() {
 }
 
 void LoadPrevious() {
+  DropDashboardBootOrder();
   IgnoreStatus(LoadPreviousValuesAction());
   IgnoreStatus(GetVariableBytes(IndexOf(VariableIndex::Language), 0, SelectedLanguageCode.size(),
                                 SelectedLanguageCode.data(), false));
@@ -88,6 +94,8 @@ void OpenFlashTool() { IgnoreStatus(OpenFlashToolAction()); }
 
 void LoadOptimized() {
   LoadOptimizedDefaultsHook(StandardDefaultsCache, nullptr);
+  DropDashboardBootOrder();
+  if (DashboardRoot != nullptr && Pages.return_page == DashboardRoot) ShowDashboard();
   RefreshFramePages();
   ReturnToPage();
 }

@@ -4,6 +4,7 @@
 
 #include "boot/bootoptions.h"
 #include "engine/memory.h"
+#include "frontend/dashboard.h"
 #include "frontend/front_page.h"
 #include "platform/owned.h"
 
@@ -40,7 +41,7 @@ ItemValue FrontPageItemValue(const ItemDescriptor& descriptor) {
     case FrontPageKind::kButtons:
       return FrontPageLayout.entries != nullptr ? RecordValue(FrontPageLayoutValue()) : ItemValue{};
     case FrontPageKind::kBootOrder:
-      return RecordValue(BootListOrderValue());
+      return RecordValue(IsDashboardBootList(descriptor) ? DashboardBootListValue() : BootListOrderValue());
     case FrontPageKind::kBootOrderEntry:
       return OptionName(data->string_id);
     default:

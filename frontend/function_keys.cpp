@@ -5,6 +5,7 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/exit_actions.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/favourites.h"
@@ -40,6 +41,7 @@ constexpr FunctionKeyRow kFunctionKeys[] = {
 };
 
 bool OnAdvancedFrame() { return Pages.current != nullptr && Pages.current == AdvancedFrameRoot; }
+bool OnDashboard() { return Pages.current != nullptr && Pages.current == DashboardRoot; }
 
 }  // namespace
 
@@ -66,7 +68,8 @@ void HandleEscapeKey() {
 }
 
 void ReviewChangesOnSave() {
-  if (OnAdvancedFrame()) ShowChangeReviewPage();
+  StoreDashboardBootOrder();
+  if (OnAdvancedFrame() || OnDashboard()) ShowChangeReviewPage();
 }
 
 void LoadPreviousValuesKey() {
@@ -74,7 +77,7 @@ void LoadPreviousValuesKey() {
 }
 
 void LoadOptimizedDefaultsKey() {
-  if (OnAdvancedFrame()) ConfirmLoadOptimizedDefaults();
+  if (OnAdvancedFrame() || OnDashboard()) ConfirmLoadOptimizedDefaults();
 }
 
 void ShowGeneralHelp() {

@@ -11,19 +11,47 @@
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/engine_items.h"
 #include "frontend/language_popup.h"
+#include "frontend/list_answer.h"
 
 namespace {
 
-constexpr UINTN kMaximumListOptions = 0xFF;  // an option list counts in a byte
+// An option list counts in 16 bits, and the widgets index it with signed
+// 16-bit values.
+constexpr UINTN kMaximumListOptions = 0x7FFF;
 
 QuestionBindingRecord* OptionBindingOf(ItemDescriptor& descriptor) {
   if (EFI_ERROR(BuildOptionValueList(descriptor)) || descriptor.options == nullptr) return nullptr;
   const auto entries =
       descriptor.options->Entries().first(std::min<UINTN>(descriptor.options->count, kMaximumListOptions));
-  EFI_STRING_ID ids[kMaximumListOptions];
-  for (UINTN i = 0; i < entries.size(); ++i) ids[i] = entries[i].string_id;
-  return BuildOptionTextBinding(descriptor.options->handle, {ids, entries.size()});
+  PoolPtr<EFI_STRING_ID> ids = AllocateZeroed<EFI_STRING_ID>(std::max<UINTN>(entries.size(), 1));
+  if (!ids) return nullptr;
+  for (UINTN i = 0; i < entries.size(); ++i) ids.Get()[i] = entries[i].string_id;
+  return BuildOptionTextBinding(descriptor.options->handle, {ids.Get(), entries.size()});
 }
+
+// The option texts fetched for one record, freed once it is built.
+class FetchedTexts {
+ public:
+  explicit FetchedTexts(UINTN count) : texts_(AllocateZeroed<CHAR16*>(std::max<UINTN>(count, 1))) {}
+  FetchedTexts(const FetchedTexts&) = delete;
+  FetchedTexts& operator=(const FetchedTexts&) = delete;
+  ~FetchedTexts() {
+    for (UINTN i = 0; texts_ && i < count_; ++i) FreePoolBlock(texts_.Get()[i]);
+  }
+  bool Allocated() const { return static_cast<bool>(texts_); }
+  // Fetches text `i`, in order; the bytes it needs with its end mark.
+  UINTN Fetch(EFI_HII_HANDLE handle, UINTN i, EFI_STRING_ID id) {
+    count_ = i + 1;
+    if (id == kNoStringId) return 0;
+    texts_.Get()[i] = GetHiiString(handle, id, nullptr);
+    return texts_.Get()[i] != nullptr ? (StringLength(texts_.Get()[i]) + 1) * sizeof(CHAR16) : 0;
+  }
+  const CHAR16* At(UINTN i) const { return texts_.Get()[i]; }
+
+ private:
+  PoolPtr<CHAR16*> texts_;
+  UINTN count_ = 0;
+};
 
 QuestionBindingRecord* RangeBindingOf(const ControlRecord& control, uint32_t kind) {
   auto record = AllocateZeroed<RangeBinding>();
@@ -75,13 +103,10 @@ QuestionBindingRecord* EngineBindingOf(ItemNode& node) {
 // texts live exactly as long as the record that the widget owns.
 QuestionBindingRecord* BuildOptionTextBinding(EFI_HII_HANDLE handle, std::span<const EFI_STRING_ID> all_ids) {
   const auto ids = all_ids.first(std::min<UINTN>(all_ids.size(), kMaximumListOptions));
-  PoolPtr<CHAR16> texts[kMaximumListOptions];
+  FetchedTexts texts(ids.size());
+  if (!texts.Allocated()) return nullptr;
   UINTN text_bytes = 0;
-  for (UINTN i = 0; i < ids.size(); ++i) {
-    if (ids[i] == kNoStringId) continue;
-    texts[i] = PoolPtr<CHAR16>(GetHiiString(handle, ids[i], nullptr));
-    if (texts[i]) text_bytes += (StringLength(texts[i].Get()) + 1) * sizeof(CHAR16);
-  }
+  for (UINTN i = 0; i < ids.size(); ++i) text_bytes += texts.Fetch(handle, i, ids[i]);
   auto record = AllocateZeroed<OptionListBinding>();
   const UINTN array_bytes = ids.size() * sizeof(OptionEntryRecord);
   auto* block = static_cast<uint8_t*>(AllocatePoolBlock(array_bytes + text_bytes + 1));
@@ -93,14 +118,14 @@ QuestionBindingRecord* BuildOptionTextBinding(EFI_HII_HANDLE handle, std::span<c
   auto* text_area = reinterpret_cast<CHAR16*>(block + array_bytes);
   for (UINTN i = 0; i < ids.size(); ++i) {
     new (&options[i]) OptionEntryRecord{};
-    if (!texts[i]) continue;
-    const UINTN chars = StringLength(texts[i].Get()) + 1;
-    std::memcpy(text_area, texts[i].Get(), chars * sizeof(CHAR16));
+    if (texts.At(i) == nullptr) continue;
+    const UINTN chars = StringLength(texts.At(i)) + 1;
+    std::memcpy(text_area, texts.At(i), chars * sizeof(CHAR16));
     options[i].text = text_area;
     text_area += chars;
   }
   record->kind = BindingKind::kOptionList;
-  record->count = static_cast<uint8_t>(ids.size());
+  record->count = static_cast<uint16_t>(ids.size());
   record->options = options;
   return record.Release();
 }
@@ -114,5 +139,6 @@ QuestionBindingRecord* BuildQuestionBinding(ItemNode& node) {
   if (IsEditBoxText(*node.descriptor)) return BuildEditBoxBinding();
   if (IsLanguageList(*node.descriptor)) return BuildLanguageListBinding();
   if (IsDateTimeField(*node.descriptor)) return BuildDateTimeFieldBinding(*node.descriptor);
+  if (IsCallbackFilledList(*node.descriptor)) return BuildListAnswerBinding(*node.descriptor);
   return nullptr;
 }

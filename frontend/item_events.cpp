@@ -6,6 +6,7 @@
 
 #include "frontend/advanced_frame.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
@@ -109,6 +110,10 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
   }
   // The reorderable containers lend their new order; a BBS entry boots.
   if (descriptor.kind == FrontPageKind::kButtons && !StoreFrontPageOrder(LentCommitValue)) return;
+  if (IsDashboardBootList(descriptor)) {
+    static_cast<void>(StoreDashboardDraggedOrder(LentCommitValue));
+    return;
+  }
   if (descriptor.kind == FrontPageKind::kBootOrder && !StorePendingBootOrder(LentCommitValue)) return;
   if (descriptor.kind == FrontPageKind::kBbsMenuEntry) {
     BootBbsMenuEntry(descriptor);
@@ -201,6 +206,7 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
     // page tick of pages without timed work, focus and pointer moves.
     case kPageTickCode:
       if (described && IsDateTimeDialog(*descriptor)) OnDateTimeTick(descriptor);
+      if (described && IsDashboardTick(*descriptor)) OnDashboardTimer(descriptor);
       if (described && IsMonitorHolder(*descriptor) && Pages.current == AdvancedFrameRoot) {
         UpdateHardwareMonitorPanel(descriptor);
       }

@@ -242,6 +242,7 @@ bool IsRowlessControl(const ControlRecord& control) {
   return false;
 }
 
+bool HasQuestionRow(const ControlRecord& control) { return !IsRowlessControl(control) && !IsListTemplate(control); }
 
 bool IsListTemplate(const ControlRecord& control, const UINT8** special_row) {
   // The lookup stores the special row it found: it needs somewhere to.

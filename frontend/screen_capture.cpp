@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/strings.h"
 #include "frontend/front_page_style.h"
+#include "frontend/list_answer.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
@@ -223,7 +224,10 @@ void BuildScreenCaptureDrivePage() {
 }
 
 void OnScreenCaptureDriveChoice(ItemDescriptor*, int32_t choice) {
-  if (choice == kAskForDrives) return;  // the names are the volume list's
+  if (choice == kAskForDrives) {
+    ListCallbackAnswer = {Volumes.UsbDisplayNames, Volumes.UsbVolumeCount};
+    return;
+  }
   if (choice == kListLeft) {
     if (GetApplication().last_key.KeyData.Key.ScanCode == kEscapeScanCode) LeaveScreenCapturePage(nullptr);
     return;

@@ -4,13 +4,16 @@
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
 #include "frontend/confirm_box.h"
+#include "frontend/dashboard.h"
 #include "frontend/dialogs/dialog_pages.h"
+#include "frontend/fan_tuning.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
 #include "frontend/pointer_layers.h"
 #include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
+#include "frontend/tree_map.h"
 #include "frontend/update_capsule.h"
 #include "frontend/update_upcalls.h"
 #include "gui/compositor.h"
@@ -101,6 +104,9 @@ EFI_STATUS OpenFirstPages() {
 void TearDownDesktop() {
   ReleaseFlashTool();
   ReleaseChangeReviewPage();
+  ReleaseTreeMapPage();
+  ReleaseFanTuningPage();
+  ReleaseDashboard();
   ReleaseAdvancedFrame();
   EndSessionDialogs();
   ReleaseConfirmBoxPage();

@@ -11,6 +11,8 @@
 #include "engine/hooks.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
+#include "frontend/dashboard.h"
+#include "frontend/favourites.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/system_info.h"
@@ -112,6 +114,7 @@ EFI_STATUS StartGraphicalSession() {
   }
   ItemNode* frame = BuildAdvancedFrame();
   if (frame == nullptr) return EFI_NOT_READY;
+  StartFavourites();
   Pages.return_page = frame;
   Pages.return_focus = frame->descriptor;
   ShowPage(frame, nullptr);
@@ -119,5 +122,7 @@ EFI_STATUS StartGraphicalSession() {
   if (frame->widget == nullptr) return EFI_NOT_READY;
   // The first form, or the frame's first tab when the forms lack it.
   if (!ShowFrameFormPage(kFirstFormId)) ShowFrameFormPage(kFirstTab);
+  InitDashboard();
+  if (DashboardFirst()) ShowDashboard();
   return EFI_SUCCESS;
 }

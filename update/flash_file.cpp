@@ -81,19 +81,30 @@ bool ConfirmImage(const FLASH_DRIVER_INFO& info) {
   return answer == kMessageBoxConfirmed;
 }
 
-EFI_STATUS UpdateFromFile(const CHAR16* path) {
+// The page comes back with the focus on the line that was chosen, so that
+// the user goes on in the folder after a refusal or a No.
+void ShowPageAt(UINTN entry) {
+  const bool listed = entry < FlashTool.files.count && FlashTool.files.entries[entry].node != nullptr;
+  ShowFlashToolPage(listed ? FlashTool.files.entries[entry].node->descriptor : nullptr);
+}
+
+EFI_STATUS UpdateFromFile(const CHAR16* path, UINTN entry) {
   DebugPortLine("update: file chosen");
   if (Ask(FlashString::kToolBoxTitle, FlashString::kReadThisFile, kMessageBoxYesNo) != kMessageBoxConfirmed) {
+    ShowPageAt(entry);
     return EFI_SUCCESS;
   }
   FileBuffer file;
-  if (const std::optional<EFI_STATUS> failed = ReadChosenFile(path, file)) return *failed;
+  if (const std::optional<EFI_STATUS> failed = ReadChosenFile(path, file)) {
+    ShowPageAt(entry);
+    return *failed;
+  }
   FLASH_DRIVER_PROTOCOL* driver = StartFileDriver(file);
   if (driver == nullptr || !ConfirmImage(*driver->Info)) {
-    ShowFlashToolPage(nullptr);
+    ShowPageAt(entry);
     return EFI_SUCCESS;
   }
-  ShowFlashToolPage(nullptr);
+  ShowPageAt(entry);
   PaintFlashToolOnce();
   CHAR16 suffix[kSuffixChars];
   FormatString(suffix, kSuffixChars, u"%a-Norv-%a%a.CAP", driver->Info->Model, driver->Info->VersionMajor,
@@ -106,7 +117,7 @@ EFI_STATUS UpdateFromFile(const CHAR16* path) {
   }
   IgnoreStatus(FlashToolAsk.texts(u"BIOS update failed!", message, kMessageBoxOk, nullptr));
   PaintFlashToolOnce();
-  ShowFlashToolPage(nullptr);
+  ShowPageAt(entry);
   return EFI_SUCCESS;
 }
 
@@ -137,5 +148,5 @@ EFI_STATUS ChooseFlashFile(INT64 index) {
   }
   CHAR16 path[kFlashPathChars];
   if (!FilePathIn(FlashTool.path, name, path, kFlashPathChars)) return EFI_LOAD_ERROR;
-  return UpdateFromFile(path);
+  return UpdateFromFile(path, entry);
 }

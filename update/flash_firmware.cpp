@@ -76,6 +76,7 @@ EFI_STATUS FlashFirmwareImage(const void* image, CHAR16* message) {
   FlashTool.progress_counter = info.ProgressCounter;
   FlashTool.initial_count = info.ProgressCounter != nullptr ? *info.ProgressCounter : 0;
   if (info.Flags != nullptr) *info.Flags = kDriverFlags;
+  DebugPortLine("update: writing the flash");
   if (driver->FlashImage(image, OnFlashProgress, kProgressInterval) != 0) {
     FormatString(message, kFlashMessageChars, u"%a", info.ErrorText != nullptr ? info.ErrorText : "");
     return EFI_UNSUPPORTED;

@@ -46,3 +46,16 @@ bool FilePathIn(const FlashToolPath& path, std::u16string_view name, CHAR16* out
   if (name.empty()) return false;
   return Join({path.View(), name}, out, outChars);
 }
+
+void ShortenForLine(std::u16string_view text, UINTN head, UINTN keep, CHAR16* out) {
+  constexpr std::u16string_view kCut = u"...";
+  if (text.size() <= keep || keep < head + kCut.size()) {
+    const std::u16string_view shown = text.substr(0, keep);
+    *std::ranges::copy(shown, out).out = 0;
+    return;
+  }
+  const UINTN tail = keep - head - kCut.size();
+  CHAR16* at = std::ranges::copy(text.substr(0, head), out).out;
+  at = std::ranges::copy(kCut, at).out;
+  *std::ranges::copy(text.substr(text.size() - tail), at).out = 0;
+}

@@ -24,3 +24,9 @@ bool EnterFolder(FlashToolPath& path, std::u16string_view name);
 void LeaveFolder(FlashToolPath& path);
 // The folder followed by the file name in `out`; false when it would not fit.
 bool FilePathIn(const FlashToolPath& path, std::u16string_view name, CHAR16* out, UINTN outChars);
+
+// The text as one line of the page shows it: whole when it has at most
+// `keep` characters, else its first `head` characters, "..." and as much of
+// its end as makes `keep`, so that a long folder or name keeps its end in
+// sight instead of wrapping. `out` must hold `keep` + 1 characters.
+void ShortenForLine(std::u16string_view text, UINTN head, UINTN keep, CHAR16* out);

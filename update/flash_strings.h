@@ -32,6 +32,22 @@ inline constexpr uint32_t kHelpText = 0xAB820;
 inline constexpr uint32_t kStatusLine = 0xAB821;
 inline constexpr uint32_t kProgressBar = 0xAB822;
 inline constexpr uint32_t kExit = 0xAB824;
+inline constexpr uint32_t kInternetFrame = 0xAB80D;
+inline constexpr uint32_t kInternetButton = 0xAB80E;
+inline constexpr uint32_t kInternetLine = 0xAB80F;
+// The update-method page.
+inline constexpr uint32_t kMethodPage = 0xAB825;
+inline constexpr uint32_t kMethodGround = 0xAB827;
+inline constexpr uint32_t kMethodFrame = 0xAB828;
+inline constexpr uint32_t kMethodTitle = 0xAB829;
+inline constexpr uint32_t kMethodQuestion = 0xAB82A;
+inline constexpr uint32_t kMethodLine = 0xAB82B;
+inline constexpr uint32_t kMethodButtons = 0xAB82C;
+inline constexpr uint32_t kStorageMethod = 0xAB82D;
+inline constexpr uint32_t kMethodMark = 0xAB82E;
+inline constexpr uint32_t kInternetMethod = 0xAB82F;
+inline constexpr uint32_t kMethodNext = 0xAB830;
+inline constexpr uint32_t kMethodKeys = 0xAB842;
 // The rows of the two lists.
 inline constexpr uint32_t kDriveRow = 0xAB840;
 inline constexpr uint32_t kFileRow = 0xAB841;
@@ -67,7 +83,15 @@ inline constexpr EFI_STRING_ID kHelpTitleText = 587;
 inline constexpr EFI_STRING_ID kHelpLine = 589;
 inline constexpr EFI_STRING_ID kToolBoxTitle = 591;
 inline constexpr EFI_STRING_ID kEmptyTitle = 592;
+inline constexpr EFI_STRING_ID kMethodTitleText = 593;
+inline constexpr EFI_STRING_ID kMethodQuestionText = 594;
+inline constexpr EFI_STRING_ID kViaStorage = 595;
+inline constexpr EFI_STRING_ID kViaInternet = 596;
+inline constexpr EFI_STRING_ID kInternetLabel = 597;
+inline constexpr EFI_STRING_ID kInternetOffline = 599;
+inline constexpr EFI_STRING_ID kNextButton = 631;
 inline constexpr EFI_STRING_ID kStorageDevices = 635;
+inline constexpr EFI_STRING_ID kMethodKeysText = 752;
 }  // namespace FlashString
 
 // The driver's string in the current language; an empty text when missing.

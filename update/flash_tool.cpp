@@ -13,7 +13,42 @@
 #include "update/flash_strings.h"
 
 constinit FlashToolState FlashTool;
-constinit FlashToolDialogs FlashToolAsk = {ShowMessageBoxIds, ShowMessageBoxTitleId, ShowMessageBoxTexts};
+
+namespace {
+
+// Every message of the tool goes to the debug log too: an update is what a
+// board's maker follows from outside when a user reports a refusal.
+EFI_STATUS SayIds(EFI_STRING_ID title, EFI_STRING_ID text, UINT8 type, UINT8* result) {
+  LogFlashToolText("update: says ", HiiStringOrEmpty(text).Get());
+  return ShowMessageBoxIds(title, text, type, result);
+}
+
+EFI_STATUS SayTitleId(EFI_STRING_ID title, const CHAR16* text, UINT8 type, UINT8* result) {
+  LogFlashToolText("update: says ", text);
+  return ShowMessageBoxTitleId(title, text, type, result);
+}
+
+EFI_STATUS SayTexts(const CHAR16* title, const CHAR16* text, UINT8 type, UINT8* result) {
+  LogFlashToolText("update: says ", title);
+  return ShowMessageBoxTexts(title, text, type, result);
+}
+
+}  // namespace
+
+constinit FlashToolDialogs FlashToolAsk = {SayIds, SayTitleId, SayTexts};
+constinit FlashToolNetworkCalls FlashToolNetwork = {CheckNetworkUpdateEnabled, StartNetworkUpdate};
+
+void LogFlashToolText(std::string_view prefix, const CHAR16* text) {
+  constexpr UINTN kLineChars = 400;
+  char line[kLineChars + 1] = {};
+  UINTN length = 0;
+  for (; text != nullptr && text[length] != 0 && length < kLineChars; ++length) {
+    const CHAR16 c = text[length];
+    line[length] = c >= u' ' && c <= u'~' ? static_cast<char>(c) : '?';
+  }
+  DebugPortWrite(prefix);
+  DebugPortLine(std::string_view(line, length));
+}
 
 namespace {
 
@@ -87,12 +122,18 @@ EFI_STATUS RunFlashTool() {
   Pages.return_page = FlashTool.root;
   DebugPortLine("update: flash tool opened");
   RunUnattendedCapsuleUpdate();
+  const std::optional<UINT32> mode = HandOffBootMode();
+  if (FlashTool.internet_switch != 0 && mode != kBootModeFlashUpdate && mode != kBootModeRecovery) {
+    BuildUpdateMethodPage();
+    ShowUpdateMethodPage();
+  }
   return ConsumeUpdateRequest();
 }
 
 EFI_STATUS OpenFlashToolAction() { return RunFlashTool(); }
 
 void ReleaseFlashTool() {
+  ReleaseUpdateMethodPage();
   ReleaseFlashToolPage();
   if (FlashTool.volumes) IgnoreStatus(FreeVolumeList());
   FlashTool = {};
@@ -108,6 +149,7 @@ void LeaveFlashTool() {
   }
   Pages.return_page = FlashTool.kept_return_page;
   Pages.return_focus = FlashTool.kept_return_focus;
+  FlashTool.method = FlashMethod::kNone;
   if (HandOffBootMode() == kBootModeRecovery) {
     RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
     return;

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "frontend/item_tree.h"
 #include "frontend/message_box.h"
 #include "frontend/usb_files.h"
 #include "platform/board/flash_driver.h"
 #include "update/flash_path.h"
+#include "update/network_update.h"
 
 // One line of the drive or file list, and the list's rows on the page.
 struct FlashListEntry {
@@ -26,6 +28,9 @@ struct FlashListRows {
   UINTN count = 0;
 };
 
+// The method chosen on the update-method page by a first press.
+enum class FlashMethod : UINT8 { kNone = 0, kStorage = 1, kInternet = 2 };
+
 struct FlashToolState {
   bool volumes = false;  // the volume list holds a volume
   FlashToolPath path;
@@ -33,6 +38,9 @@ struct FlashToolState {
   UINT8 internet_switch = 0;  // byte 24: the internet update is offered
   ItemNode* nodes = nullptr;  // the page's node array, owned
   ItemNode* root = nullptr;
+  ItemNode* method_nodes = nullptr;  // the update-method page, owned
+  ItemNode* method_root = nullptr;
+  FlashMethod method = FlashMethod::kNone;
   FlashListRows drives;
   FlashListRows files;
   DirectoryListing* listing = nullptr;  // what the file list shows, owned
@@ -51,6 +59,16 @@ struct FlashToolDialogs {
   decltype(&ShowMessageBoxTexts) texts;
 };
 extern constinit FlashToolDialogs FlashToolAsk;
+// The internet update's entries that the tool calls; tests play them.
+struct FlashToolNetworkCalls {
+  decltype(&CheckNetworkUpdateEnabled) enabled;
+  decltype(&StartNetworkUpdate) start;
+};
+extern constinit FlashToolNetworkCalls FlashToolNetwork;
+
+// A line of the debug log: the prefix and the text in ASCII, '?' for any
+// other character, cut at 400 characters.
+void LogFlashToolText(std::string_view prefix, const CHAR16* text);
 
 // The error text that a failed flash leaves for the user: 256 characters.
 inline constexpr UINTN kFlashMessageChars = 256;
@@ -70,6 +88,16 @@ const StyleTableRow* FlashToolStyles();
 // One paint of the screen, with no input read: while the flash is written
 // no key or click may start anything.
 void PaintFlashToolOnce();
+
+// The update-method page, offered where the internet update is.
+void BuildUpdateMethodPage();
+void ShowUpdateMethodPage();
+void ReleaseUpdateMethodPage();
+void OnStorageMethodButton(ItemDescriptor* descriptor);
+void OnInternetMethodButton(ItemDescriptor* descriptor);
+void OnMethodNextButton(ItemDescriptor* descriptor);
+// The tool page's internet button.
+void OnFlashInternetButton(ItemDescriptor* descriptor);
 
 // The drive and file lists: rows made from texts, one button each.
 void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* const> texts, ItemHandler handler);

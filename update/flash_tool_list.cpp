@@ -14,6 +14,10 @@
 namespace {
 
 constexpr UINTN kLineChars = 400;
+// A name longer than the row's room shows its start and its last
+// characters, its extension among them.
+constexpr UINTN kNameChars = 40;
+constexpr UINTN kNameTailChars = 8;
 constexpr uint32_t kText = static_cast<uint32_t>(WidgetValueType::kString);
 
 ItemNode* NewListRow(const CHAR16* text, UINTN index, uint32_t item, ItemHandler handler) {
@@ -65,13 +69,16 @@ void FillFlashList(FlashListRows& rows, uint32_t list_item, std::span<CHAR16* co
     return;
   }
   rows.entries = entries.Release();
-  for (CHAR16* text : texts) {
-    ItemNode* node = text != nullptr ? NewListRow(text, rows.count, row_item, handler) : nullptr;
+  rows.count = texts.size();
+  // A line that could not be made is left out, and every other line keeps
+  // its place: the index that a row reports is the entry's in the listing.
+  for (UINTN i = 0; i < texts.size(); ++i) {
+    ItemNode* node = texts[i] != nullptr ? NewListRow(texts[i], i, row_item, handler) : nullptr;
     if (node == nullptr) {
-      FreePoolBlock(text);
+      FreePoolBlock(texts[i]);
       continue;
     }
-    rows.entries[rows.count++] = {text, node};
+    rows.entries[i] = {texts[i], node};
     AppendChildItem(list, node);
     ApplyStyleRecursive(node, FlashToolStyles());
   }
@@ -95,11 +102,13 @@ CHAR16* FlashListingLine(const DirectoryListing& listing, UINTN index) {
   if (!line || index >= listing.EntryCount) return nullptr;
   CHAR16 stamp[32];
   FormatStamp(listing.ModificationTimes[index], stamp, std::size(stamp));
+  CHAR16 name[kNameChars + 1];
+  const std::u16string_view whole = listing.Names[index] != nullptr ? listing.Names[index] : u"";
+  ShortenForLine(whole, kNameChars - kNameTailChars - 3, kNameChars, name);
   if (listing.DirectoryFlags[index] != 0) {
-    FormatString(line.Get(), kLineChars, u"%s          %s        %s", stamp, u"<DIR>", listing.Names[index]);
+    FormatString(line.Get(), kLineChars, u"%s          %s        %s", stamp, u"<DIR>", name);
   } else {
-    FormatString(line.Get(), kLineChars, u"%s     %10ld        %s", stamp, listing.FileSizes[index],
-                 listing.Names[index]);
+    FormatString(line.Get(), kLineChars, u"%s     %10ld        %s", stamp, listing.FileSizes[index], name);
   }
   return line.Release();
 }
@@ -114,7 +123,8 @@ void ListFlashToolDirectory() {
   for (UINTN i = 0; i < listing->EntryCount; ++i) lines.Get()[i] = FlashListingLine(*listing, i);
   FillFlashList(FlashTool.files, FlashItem::kFileList, std::span(lines.Get(), listing->EntryCount), OnFlashFileChosen);
   SetPathLine(nullptr);
-  if (FlashTool.files.count > 0) {
+  LogFlashToolText("update: folder ", FlashTool.path.text);
+  if (FlashTool.files.count > 0 && FlashTool.files.entries[0].node != nullptr) {
     ShowFlashToolPage(FlashTool.files.entries[0].node->descriptor);
   } else {
     ShowFlashToolPage(nullptr);

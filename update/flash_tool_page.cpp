@@ -1,7 +1,9 @@
 // The update tool's page: its rows and look, and the texts it changes.
+#include <algorithm>
 #include <iterator>
 
 #include "engine/engine.h"
+#include "engine/format.h"
 #include "engine/strings.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
@@ -22,6 +24,7 @@ using namespace FlashString;
 constexpr uint32_t kText = static_cast<uint32_t>(WidgetValueType::kString);
 constexpr uint32_t kTextRow = 0x10013;  // a label of the driver's strings
 constexpr uint32_t kButtonRow = 0x10015;
+constexpr uint32_t kInternetRow = 0x10028;
 
 // Row ids are the items' own ids less the page's base, so that the rows of a
 // tree and its style runs read alike.
@@ -44,6 +47,10 @@ constexpr ItemTableRow kRows[] = {
     NORV_LABEL(kStorageLabel, kStorageDevices),
     NORV_LABEL(kDriveLabel, kDriveTitle),
     NORV_LABEL(kFolderLabel, kFolderTitle),
+    NORV_PANEL(kInternetFrame),
+    {OnFlashInternetButton, kInternetLabel, kText, WidgetType::kItemButton, Row(kPage), Row(kInternetButton),
+     kInternetButton},
+    NORV_PANEL(kInternetLine),
     {nullptr, 0, 0, WidgetType::kVerticalList, Row(kPage), Row(kDriveList), kDriveList},
     {nullptr, 0, 0, WidgetType::kVerticalList, Row(kPage), Row(kFileList), kFileList},
     NORV_LABEL(kFileLabel, kFileBlock),
@@ -78,6 +85,7 @@ constexpr RowKind kKinds[] = {
     {Row(kHelpText), kTextRow},
     {Row(kStatusLine), kTextRow},
     {Row(kExit), kButtonRow},
+    {Row(kInternetButton), kInternetRow},
 };
 
 constexpr uint32_t kGround = 0xFF16181A;
@@ -125,7 +133,15 @@ constexpr StyleTableRow kStyles[] = {
     NORV_TEXT(kImageVersion, 544, 128, 432, 14),
     NORV_TEXT(kImageDate, 544, 152, 432, 14),
     NORV_TEXT(kPathLine, 32, 208, 960, 14),
-    NORV_TEXT(kStorageLabel, 32, 240, 960, 18),
+    NORV_TEXT(kStorageLabel, 32, 240, 700, 18),
+    NORV_SOLID(kInternetFrame, 752, 232, 240, 32),
+    NORV_PLACE(kInternetButton, 752, 232, 240, 32),
+    StyleRow(kInternetButton, Id::kTextAlign, 1),
+    NORV_BUTTON_LOOK(kInternetButton),
+    EndOfRun(kInternetButton),
+    NORV_PLACE(kInternetLine, 32, 266, 960, 1),
+    StyleRow(kInternetLine, Id::kBackgroundColor, kDisabled),
+    EndOfRun(kInternetLine),
     NORV_TEXT(kDriveLabel, 32, 272, 240, 14),
     NORV_TEXT(kFolderLabel, 288, 272, 704, 14),
     NORV_PLACE(kDriveList, 32, 300, 240, 288),
@@ -165,6 +181,8 @@ constexpr uint32_t kHelpItems[] = {kHelpPanel, kHelpTitle, kHelpText};
 constexpr uint32_t kProgressItems[] = {kStatusLine, kProgressBar};
 // Rows that need a volume.
 constexpr uint32_t kListItems[] = {kDriveList, kFileList};
+// Rows of the internet update, on boards that offer it.
+constexpr uint32_t kInternetItems[] = {kInternetFrame, kInternetButton, kInternetLine};
 
 void SetLayerVisible(uint32_t item, bool visible) {
   ItemNode* node = FlashToolItem(item);
@@ -202,8 +220,16 @@ void BuildFlashToolPage() {
   if (!FlashTool.volumes) {
     for (const uint32_t item : kListItems) DropRow(item);
   }
+  if (FlashTool.internet_switch == 0) {
+    for (const uint32_t item : kInternetItems) DropRow(item);
+  }
   AttachItemWidgets(FlashTool.root);
   ApplyItemPass(FlashTool.root, ItemPass::kBind);
+  // A board whose network is off offers the internet update as offline.
+  if (FlashTool.internet_switch == 1) {
+    SetHiiStringPrintf(EngineHiiHandle, kInternetLabel, u"%s", HiiStringOrEmpty(kInternetOffline).Get());
+    RefreshText(kInternetButton);
+  }
 }
 
 void ReleaseFlashToolPage() {
@@ -266,8 +292,15 @@ void ShowImageInfo(const FLASH_DRIVER_INFO& info) {
 }
 
 void SetPathLine(const CHAR16* suffix) {
-  SetHiiStringPrintf(EngineHiiHandle, kPathLineText, u"%s%s%s", HiiStringOrEmpty(kFilePathPrefix).Get(),
-                     FlashTool.path.text, suffix != nullptr ? suffix : u"");
+  // The whole path does not fit the line: the drive and the last folders do.
+  constexpr UINTN kShownChars = 88;
+  CHAR16 full[kFlashPathChars + 128];
+  FormatString(full, std::size(full), u"%s%s", FlashTool.path.text, suffix != nullptr ? suffix : u"");
+  const std::u16string_view text = full;
+  const UINTN drive = std::min(text.find(u'\\') + 1, text.size());
+  CHAR16 shown[kShownChars + 1];
+  ShortenForLine(text, drive, kShownChars, shown);
+  SetHiiStringPrintf(EngineHiiHandle, kPathLineText, u"%s%s", HiiStringOrEmpty(kFilePathPrefix).Get(), shown);
   RefreshText(kPathLine);
 }
 

@@ -12,6 +12,7 @@ namespace {
 constexpr EFI_GUID kPasswordRecordGuid = {0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
 constexpr EFI_GUID kBoardItemControlGuid = {
     0x0024FD50, 0x3BC1, 0x436C, {0xBD, 0xDD, 0x2C, 0x92, 0x51, 0x5C, 0x12, 0x85}};
+constexpr EFI_GUID kNetworkStackGuid = {0xD1405D16, 0x7AFC, 0x4695, {0xBB, 0x12, 0x41, 0x45, 0x9D, 0x36, 0x95, 0xA2}};
 
 constexpr UINT8 kBootTimeoutSeconds[] = {3, 0};
 // No password installed; the last byte chooses the logo at the display's
@@ -22,6 +23,11 @@ constexpr UINT8 kScaledLogo = 2;
 // Byte 7 not 0 keeps the setup prompt under the logo.
 constexpr UINTN kBoardItemControlSize = 29;
 constexpr UINTN kKeepPromptByte = 7;
+// Byte 24 not 0 offers the update from the internet.
+constexpr UINTN kInternetUpdateByte = 24;
+// Byte 0 of the network stack switch: 1 connects the firmware's IPv4 stack
+// to the cards. The board leaves the factory with it on.
+constexpr std::array<UINT8, 8> kNetworkStackOn = {1, 0, 0, 0, 0, 0, 0, 0};
 // Not for the operating system: boot services only.
 constexpr UINT32 kSetupOnlyAttributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 
@@ -40,6 +46,7 @@ constexpr std::array<UINT8, kPasswordRecordSize> PasswordRecord() {
 constexpr std::array<UINT8, kBoardItemControlSize> BoardItemControl() {
   std::array<UINT8, kBoardItemControlSize> control{};
   control[kKeepPromptByte] = 1;
+  control[kInternetUpdateByte] = 1;
   return control;
 }
 constexpr auto kPasswordRecord = PasswordRecord();
@@ -52,6 +59,7 @@ void WriteFirstBootValues() {
       {u"Timeout", EFI_GLOBAL_VARIABLE, kBootTimeoutSeconds, kBootVariableAttributes},
       {u"VTLQDMSetup", kPasswordRecordGuid, kPasswordRecord, kSetupOnlyAttributes},
       {u"SIBoardItemControl", kBoardItemControlGuid, kBoardItemControl, kBootVariableAttributes},
+      {u"NetworkStackVar", kNetworkStackGuid, kNetworkStackOn, kBootVariableAttributes},
   };
   for (const FirstBootValue& value : values) {
     if (ReadVariable(value.Name, value.Guid)) continue;

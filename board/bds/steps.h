@@ -12,6 +12,9 @@ void WriteFirstBootValues();
 // PCI root bridges without recursion, then the ACPI group, End of DXE, the
 // SMM lock, then every handle recursively.
 void ConnectPlatform();
+// Byte 0 of "NetworkStackVar" 0: the drivers above every card's network
+// interface are disconnected, so that no IPv4 stack runs.
+void ApplyNetworkStackSwitch();
 // "ConOut" and "ConIn" from the console handles, then those handles again.
 void WriteConsoleVariables();
 // A Boot#### for each volume with the default loader, none for one that is gone.

@@ -29,6 +29,7 @@ constexpr ExitRow kExitRows[] = {
     {kSaveUserDefaults, SaveUserDefaults},
     {kRestoreUserDefaults, RestoreUserDefaults},
     {kDiscardAndReset, DiscardAndReset},
+    {kOpenUpdateTool, UpdateFirmware},
 };
 
 QuestionSpec InSetup(BoardStringId prompt, QuestionId id, SetupOffset offset) {
@@ -82,7 +83,12 @@ void AddToolForm(IfrBuilder& ifr) {
   ifr.Form(kToolForm, S(ToolTitle)).Subtitle(S(OtherSettings));
   Anchor(ifr, kFormSetCountAnchor, kFormSetCountStore);
   ForEachEntry(ifr, kFormSetCountAnchor).Ref({.prompt = S(OtherSettings), .questionId = kFormSetQuestion}, kToolForm);
-  ifr.End().End();
+  ifr.End();
+  ifr.Action({.prompt = S(SettingsProfile),
+              .help = S(SettingsProfileHelp),
+              .questionId = kSettingsProfileQuestion,
+              .flags = kQuestionCallback});
+  ifr.End();
 }
 
 void AddExitForm(IfrBuilder& ifr) {

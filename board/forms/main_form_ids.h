@@ -119,6 +119,8 @@ enum QuestionId : UINT16 {
   kDeviceOrderQuestion,
   kFanProfileQuestion,
   kExitActionQuestion,  // the first of the exit actions; one id each
+  // The tool form's action that opens the settings profile page.
+  kSettingsProfileQuestion = 0x1080,
   // Anchors: hidden questions on the list variables that the list
   // questions' conditions read.
   kBootManagerAnchor = 0x1100,
@@ -148,6 +150,7 @@ enum ExitAction : UINT16 {
   kSaveUserDefaults = 6,
   kRestoreUserDefaults = 7,
   kDiscardAndReset = 10,
+  kOpenUpdateTool = 0x27,
 };
 
 // The compare value that marks a question as a template repeated per list

@@ -163,7 +163,8 @@ void CListBox::FitToRows() {
   for (int32_t i = 0; i < visible_rows_; ++i) sum += RowText(i)->GetHeight();
   CLayer* own = GetLayer();
   if (list_->auto_height && sum > 0) {
-    own->SetHeight(sum + kListFrameHeight);
+    // The content layer, which clips the rows, lies inside the margins.
+    own->SetHeight(sum + kListFrameHeight + 2 * own->vertical_margin);
   } else if (!list_->auto_height) {
     own->SetHeight(GetContentLayer()->GetHeight() + 2 * own->vertical_margin);
   }

@@ -1,10 +1,7 @@
-// The slide container: the widget factory of the front end makes it
-// through these functions; each returns the new widget holding the
-// through this function, which returns the new widget holding the
-// creator's reference; the caller drops it once it has stored it.
+// The slide container as the widget factory of the front end makes it: the
+// function returns the new widget holding the creator's reference, which
+// the caller drops once it has stored the widget.
 #pragma once
-
-#include <cstdint>
 
 class CLayer;
 class CWidget;

@@ -64,8 +64,9 @@ struct TextLengthBinding : QuestionBindingRecord {
   uint16_t maximum_length;
 };
 
+// The count has 16 bits: a file list can hold more than 255 entries.
 struct OptionListBinding : QuestionBindingRecord {
-  uint8_t count;
+  uint16_t count;
   OptionEntryRecord* options;  // owned pool array of `count` entries
   const CHAR16* text;          // borrowed, or null
 };

@@ -31,6 +31,11 @@ static_assert(__builtin_offsetof(SetupMessageRecord, HiiHandle) == 8);
 static_assert(__builtin_offsetof(SetupMessageRecord, TextId) == 16);
 
 using SetupPageCallback = void*;
+// What a settings-profile page's SetupPageCallback is: operation 0 loads
+// the `*size` bytes at `*data` (0 loaded, -1 damaged, -2 another platform,
+// -3 another processor family); operation 1 points them at the profile to
+// save (0 when it did).
+using SettingsProfileCallback = INTN(EFIAPI*)(UINTN operation, UINTN* size, void** data);
 
 struct SETUP_SERVICES_PROTOCOL {
   EFI_STATUS(EFIAPI* GetVariableTables)(SetupVariableTables* tables);

@@ -9,6 +9,11 @@ inline constexpr EFI_GUID EFI_TCP4_SERVICE_BINDING_PROTOCOL_GUID = {
 inline constexpr EFI_GUID EFI_TCP4_PROTOCOL_GUID = {
     0x65530BC7, 0xA359, 0x410F, {0xB0, 0x10, 0x5A, 0xAD, 0xC7, 0xEC, 0x2B, 0x62}};
 
+// Token statuses of the TCP4 protocol: the peer closed its side, or reset
+// the connection.
+inline constexpr EFI_STATUS EFI_CONNECTION_FIN = EfiErrorCode(104);
+inline constexpr EFI_STATUS EFI_CONNECTION_RESET = EfiErrorCode(105);
+
 struct EFI_TCP4_ACCESS_POINT {
   BOOLEAN UseDefaultAddress;
   EFI_IPv4_ADDRESS StationAddress;

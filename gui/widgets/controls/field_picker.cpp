@@ -215,7 +215,19 @@ void CFieldPicker::Close() {
   for (int i = 0; i < kPickerFields; ++i) layers[i] = fields_[i]->GetLayer();
   RemoveFocusTargets(GetLayer(), layers, kPickerFields);
   display_->GetLayer()->SetVisible(true);
+  GetLayer()->SetHeight(closed_height_);
   UpdateStateColors();
+}
+
+// Without AutoHeight the popup has taken the picker's own height, a row's,
+// and the content layer clips: once open, it grows to what its layout
+// needs, and the picker with it, so that no button is cut off.
+void CFieldPicker::FitOpenPopup() {
+  if (popup_->auto_height) return;
+  popup_->Relayout();
+  const int32_t needed = stack_->content_height;
+  if (needed <= GetContentLayer()->GetHeight()) return;
+  GetLayer()->SetHeight(needed + 2 * content_offset_y);
 }
 
 // The popup closes before the reports: the owner's callback may rebuild
@@ -276,10 +288,12 @@ bool CFieldPicker::OnKey(uint32_t action) {
       open_ = true;
       Report(kPickerPopupNotice, kPickerPopupOpened);
       if (!open_ || GetLayer()->GetParent() == nullptr) return true;
+      closed_height_ = GetLayer()->GetHeight();
       display_->GetLayer()->SetVisible(false);
       OnHeightChanged();
       GetLayer()->SetHeight(popup_->GetHeight());
       Open();
+      FitOpenPopup();
       return true;
     }
     case ControlActionCode::Abort:

@@ -93,6 +93,7 @@ class CFieldPicker : public CWidget {
   void ApplyOwnProperty(const StylePropertyList& node);
   void ApplyNumberProperty(const StylePropertyList& node);
   void ApplyAfterProperties();
+  void FitOpenPopup();
   void Report(WidgetNotifyCode code, WidgetCallbackArgument argument);
 
   std::array<PickerField, kPickerFields> layout_;
@@ -102,6 +103,7 @@ class CFieldPicker : public CWidget {
   CLayer* popup_ = nullptr;
   CStackLayout* stack_ = nullptr;  // owned by the popup layer
   int32_t layout_height_ = -1;
+  int32_t closed_height_ = 0;  // given back when the popup closes
   std::array<CItemButton*, kPickerFields> up_{};
   std::array<CItemButton*, kPickerFields> down_{};
   std::array<CTextElement*, kPickerFields> fields_{};

@@ -158,3 +158,6 @@ void IoWrite8(UINT16 port, UINT8 value) {
     ++current->otherPortWrites;
   }
 }
+
+// The settings profile names the processor family; these tests never ask.
+CpuidResult ReadCpuid(UINT32, UINT32) { return {}; }

@@ -14,6 +14,9 @@
 #include "board/status_code_listener.h"
 #include "build_settings.h"
 #include "firmware_version_text.h"
+#include "platform/board/address_config.h"
+#include "platform/board/download_progress.h"
+#include "platform/board/platform_http.h"
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/ip4_config.h"
 #include "platform/uefi/managed_network.h"
@@ -229,6 +232,9 @@ TEST(BoardServices, InstallsEveryService) {
   ASSERT_EQ(InstallBoardServices(reinterpret_cast<EFI_HANDLE>(0x1), &firmware.system), EFI_SUCCESS);
   EXPECT_NE(firmware.FindAny(EFI_CONSOLE_CONTROL_PROTOCOL_GUID), nullptr);
   EXPECT_NE(firmware.FindAny(FIRMWARE_VERSION_PROTOCOL_GUID), nullptr);
+  EXPECT_NE(firmware.FindAny(PLATFORM_HTTP_PROTOCOL_GUID), nullptr);
+  EXPECT_NE(firmware.FindAny(DOWNLOAD_PROGRESS_PROTOCOL_GUID), nullptr);
+  EXPECT_NE(firmware.FindAny(ADDRESS_CONFIG_PROTOCOL_GUID), nullptr);
   EXPECT_NE(KeyCodeOn(firmware, firmware.system.ConsoleInHandle), nullptr);
   EXPECT_NE(FakeRouter::listener, nullptr);
   EXPECT_EQ(firmware.variablesSet, std::vector<std::u16string>{u"StdDefaults"});

@@ -17,9 +17,12 @@
 #include "engine/parse_tables.h"
 #include "engine/variables.h"
 #include "frontend/exit_actions.h"
+#include "frontend/special_actions.h"
+#include "frontend/update_upcalls.h"
 #include "platform/owned.h"
 #include "tests/host/board/main_forms_fixture.h"
 #include "tests/host/engine/rebuild_fixture.h"
+#include "update/flash_tool.h"
 
 namespace {
 
@@ -205,9 +208,22 @@ TEST_F(MainFormsTest, EveryExitQuestionNamesAnExitAction) {
     ASSERT_EQ(FindControlIndexById(page, c->QuestionId, &position), EFI_SUCCESS);
     EXPECT_EQ(Controls(page)[position], c);
   }
-  EXPECT_EQ(exits, 8u);
+  EXPECT_EQ(exits, 9u);
   UINT32 position = 0;
   EXPECT_EQ(FindControlIndexById(page, kFastBootQuestion, &position), EFI_NOT_FOUND);
+}
+
+// Choosing an exit row carries out its action; the last row opens the
+// update tool. An ordinary question is no special control.
+TEST_F(MainFormsTest, TheExitPagesUpdateRowOpensTheUpdateTool) {
+  InstallAndParse();
+  EXPECT_FALSE(RunSpecialControlAction(Question(main_forms::kAdvancedForm, kPxeBootQuestion)));
+  ControlRecord& update = Question(kExitForm, kExitActionQuestion + 8);
+  const UINT8* row = nullptr;
+  EXPECT_EQ(GetConditionCompareValue(update, &row), kOpenFlashToolExitAction);
+  EXPECT_TRUE(RunSpecialControlAction(update));
+  EXPECT_NE(FlashTool.root, nullptr);
+  ReleaseFlashTool();
 }
 
 // Favourites and remembered rows name a control by its form and ordinal.

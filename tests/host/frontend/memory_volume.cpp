@@ -51,7 +51,7 @@ EFI_FILE_PROTOCOL* MemoryVolume::OpenPath(const std::u16string& path) {
                     .GetPosition = nullptr,
                     .SetPosition = SetPosition,
                     .GetInfo = GetInfo,
-                    .SetInfo = nullptr,
+                    .SetInfo = SetInfo,
                     .Flush = nullptr};
   file->volume = this;
   file->path = path;
@@ -171,6 +171,18 @@ EFI_STATUS MemoryVolume::Write(EFI_FILE_PROTOCOL* self, UINTN* size, const void*
 
 EFI_STATUS MemoryVolume::SetPosition(EFI_FILE_PROTOCOL* self, UINT64 position) {
   reinterpret_cast<OpenFile*>(self)->position = position;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS MemoryVolume::SetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, UINTN size, const void* buffer) {
+  auto* open = reinterpret_cast<OpenFile*>(self);
+  auto node = open->volume->nodes_.find(open->path);
+  if (*type != EFI_FILE_INFO_GUID || size < sizeof(EFI_FILE_INFO_HEADER) || node == open->volume->nodes_.end()) {
+    return EFI_UNSUPPORTED;
+  }
+  EFI_FILE_INFO_HEADER header{};
+  std::memcpy(&header, buffer, sizeof header);
+  node->second.contents.resize(header.FileSize);
   return EFI_SUCCESS;
 }
 

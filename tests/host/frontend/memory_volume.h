@@ -53,6 +53,8 @@ class MemoryVolume {
   static EFI_STATUS EFIAPI Write(EFI_FILE_PROTOCOL* self, UINTN* size, const void* buffer);
   static EFI_STATUS EFIAPI SetPosition(EFI_FILE_PROTOCOL* self, UINT64 position);
   static EFI_STATUS EFIAPI GetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, UINTN* size, void* buffer);
+  // Takes a file's new size (a shorter one cuts the file); nothing else.
+  static EFI_STATUS EFIAPI SetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, UINTN size, const void* buffer);
 
   EFI_FILE_PROTOCOL* OpenPath(const std::u16string& path);
   std::vector<UINT8> FileInfo(const std::u16string& path) const;

@@ -1,5 +1,6 @@
 #include "gui/containers/tree_node.h"
 
+#include <cstring>
 #include <vector>
 
 #include "boot/post_keys.h"
@@ -131,6 +132,26 @@ TEST_F(TreeNodeTest, RemovedSubNodesLeaveTheOrderAndTheTitleStaysFirst) {
   Key(ControlActionCode::Down);
   Key(ControlActionCode::Down);
   EXPECT_EQ(Focused(), b->GetLayer());
+}
+
+}  // namespace
+
+namespace {
+
+// A value that formats to no text leaves the title empty, not pointing at
+// the text it showed before; the pass then paints it.
+TEST_F(TreeNodeTest, AValueWithoutTextLeavesTheTitleEmpty) {
+  CTreeNodeContainer* top = Top();
+  top->SetValueType(WidgetValueType::kString);
+  const char16_t title[] = u"Boot";
+  PoolPtr<uint8_t> value = AllocateZeroed<uint8_t>(sizeof(title));
+  std::memcpy(value.Get(), title, sizeof(title));
+  top->SetValue(std::move(value), sizeof(title));
+  EXPECT_EQ(top->Title()->Length(), 4);
+  top->SetValueType(static_cast<WidgetValueType>(0));  // no text form
+  top->SetValue(AllocateZeroed<uint8_t>(2), 2);
+  EXPECT_EQ(top->Title()->Length(), 0);
+  Pass();
 }
 
 }  // namespace

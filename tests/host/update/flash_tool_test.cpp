@@ -61,6 +61,27 @@ TEST(FlashToolPath, EntersAndLeavesFoldersAndKeepsAPathThatWouldNotFit) {
   EXPECT_FALSE(FilePathIn(path, u"LONGER_NAME.CAP", full, std::size(full)));
 }
 
+TEST(FlashToolPath, ALongTextIsShortenedToItsStartAndItsEnd) {
+  struct Case {
+    std::u16string text;
+    UINTN head;
+    UINTN keep;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {u"fs0:\\a\\", 5, 12, u"fs0:\\a\\"},                 // fits
+      {u"fs0:\\abcdefgh\\", 5, 12, u"fs0:\\...fgh\\"},     // the drive, then the end
+      {u"NAME_THAT_IS_LONG.CAP", 4, 12, u"NAME...G.CAP"},  // the extension stays
+      {u"abcdef", 5, 4, u"abcd"},                          // no room for the cut: the start
+  };
+  for (const Case& c : cases) {
+    std::vector<CHAR16> out(c.keep + 1, u'#');
+    ShortenForLine(c.text, c.head, c.keep, out.data());
+    EXPECT_EQ(std::u16string(out.data()), c.shown) << std::string(c.text.begin(), c.text.end());
+    EXPECT_LE(std::u16string(out.data()).size(), c.keep);
+  }
+}
+
 struct Question {
   EFI_STRING_ID title;
   EFI_STRING_ID text;  // 0 for a question given as text
@@ -144,6 +165,13 @@ TEST_F(FlashToolTest, AListLineShowsDateSizeAndName) {
   line = PoolPtr<CHAR16>(FlashListingLine(listing, 1));
   EXPECT_EQ(std::u16string(line.Get()), u"01/31/2027 23:59        3654912        NORV.CAP");
   EXPECT_EQ(FlashListingLine(listing, 2), nullptr);
+  // A name too long for its row keeps its start and its extension.
+  std::u16string longName(200, u'B');
+  longName += u".CAP";
+  names[1] = longName.data();
+  line = PoolPtr<CHAR16>(FlashListingLine(listing, 1));
+  EXPECT_EQ(std::u16string(line.Get()),
+            u"01/31/2027 23:59        3654912        " + std::u16string(29, u'B') + u"...BBBB.CAP");
 }
 
 TEST_F(FlashToolTest, AFileIsPickedByItsWholeIndexInTheListingAsItIsNow) {
@@ -313,6 +341,7 @@ class FlashToolPageTest : public RuntimeTest {
   }
   void TearDown() override {
     ReleaseFlashTool();
+    FlashToolNetwork = {CheckNetworkUpdateEnabled, StartNetworkUpdate};
     IgnoreStatus(FreeVolumeList());
     DesktopLayer = nullptr;
     Pages = {};
@@ -362,6 +391,72 @@ TEST_F(FlashToolPageTest, OpensWithItsListsAndFreesThemAgain) {
       fake.RuntimeServices()->GetVariable(const_cast<CHAR16*>(u"EnterVimoUpdate"), &vendor, nullptr, &size, &request),
       EFI_SUCCESS);
   EXPECT_EQ(request, 0);
+  // A board without the internet update offers neither its button nor the
+  // method page.
+  EXPECT_EQ(FlashToolItem(FlashItem::kInternetButton), nullptr);
+  EXPECT_EQ(FlashTool.method_root, nullptr);
+}
+
+UINT8 networkAgrees = 0;
+UINTN networkStarts = 0;
+UINTN NetworkEnabled() { return networkAgrees; }
+void StartNetwork(ItemDescriptor*) { ++networkStarts; }
+
+// Where the board offers the internet update, the method page comes first:
+// a button's first press selects its method, the second (or Next) goes on.
+TEST_F(FlashToolPageTest, TheMethodPageSelectsWithTheFirstPressAndGoesOnWithTheSecond) {
+  volume.AddFile(u"\\A.CAP", {1});
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(
+      fake.Protocols().InstallProtocolInterface(&handle, &EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, volume.Protocol()),
+      EFI_SUCCESS);
+  ASSERT_EQ(fake.Protocols().InstallProtocolInterface(&handle, &EFI_DEVICE_PATH_PROTOCOL_GUID, path.data()),
+            EFI_SUCCESS);
+  std::vector<UINT8> board(29, 0);
+  board[24] = 1;
+  fake.Variables().Put(u"SIBoardItemControl",
+                       {0x0024FD50, 0x3BC1, 0x436C, {0xBD, 0xDD, 0x2C, 0x92, 0x51, 0x5C, 0x12, 0x85}}, board);
+  FlashToolNetwork = {NetworkEnabled, StartNetwork};
+  EXPECT_EQ(RunFlashTool(), EFI_SUCCESS);
+  ASSERT_NE(FlashTool.method_root, nullptr);
+  EXPECT_EQ(Pages.current, FlashTool.method_root);
+  EXPECT_NE(FlashToolItem(FlashItem::kInternetButton), nullptr);
+  Pass();
+
+  struct Press {
+    ItemHandler button;
+    FlashMethod selected;
+    bool tool_page;  // the tool page is shown after the press
+  };
+  const Press presses[] = {
+      {OnMethodNextButton, FlashMethod::kNone, false},  // Next with nothing selected does nothing
+      {OnStorageMethodButton, FlashMethod::kStorage, false},
+      {OnInternetMethodButton, FlashMethod::kInternet, false},  // the other button selects its own
+      // The user declines to switch the network on: nothing moves.
+      {OnInternetMethodButton, FlashMethod::kInternet, false},
+      {OnMethodNextButton, FlashMethod::kInternet, false},
+      {OnStorageMethodButton, FlashMethod::kStorage, false},
+      {OnMethodNextButton, FlashMethod::kNone, true},
+  };
+  for (UINTN i = 0; i < std::size(presses); ++i) {
+    presses[i].button(nullptr);
+    EXPECT_EQ(FlashTool.method, presses[i].selected) << i;
+    EXPECT_EQ(Pages.current, presses[i].tool_page ? FlashTool.root : FlashTool.method_root) << i;
+  }
+  EXPECT_EQ(networkStarts, 0u);
+  // Agreed to, the internet update starts and the selection is cleared.
+  networkAgrees = 1;
+  OnInternetMethodButton(nullptr);
+  OnMethodNextButton(nullptr);
+  EXPECT_EQ(networkStarts, 1u);
+  EXPECT_EQ(FlashTool.method, FlashMethod::kNone);
+  Pass();
+  // The second press on the storage button goes on as Next does.
+  ShowUpdateMethodPage();
+  OnStorageMethodButton(nullptr);
+  OnStorageMethodButton(nullptr);
+  EXPECT_EQ(Pages.current, FlashTool.root);
+  EXPECT_EQ(FlashTool.method, FlashMethod::kNone);
 }
 
 }  // namespace

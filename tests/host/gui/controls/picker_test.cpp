@@ -43,12 +43,12 @@ class PickerTest : public ControlsTest {
     notices.clear();
   }
   template <typename Picker>
-  Picker* MakePicker(WidgetValueType type) {
-    auto* picker = Make<Picker>(root, 100, 100, 300, 200);
+  Picker* MakePicker(WidgetValueType type, int32_t height = 200, bool auto_height = true) {
+    auto* picker = Make<Picker>(root, 100, 100, 300, height);
     picker->SetValueType(type);
     StyleList style;
     style.Add32(527, 90).Add32(528, 30).Add32(StylePropertyId::kFocusedTextColor, 0xFF1CECFE);
-    style.Add32(StylePropertyId::kAutoHeight, 1);
+    if (auto_height) style.Add32(StylePropertyId::kAutoHeight, 1);
     picker->ApplyProperties(style.Head());
     picker->SetCallbackContext(kItem);
     picker->SetCallback(Record);
@@ -184,6 +184,24 @@ TEST_F(PickerTest, EscapeReportsOnlyTheClosingAndCancelTheCancellingFirst) {
   ASSERT_EQ(Codes(), (std::vector<int32_t>{23, 9, 23}));
   EXPECT_FALSE(notices[1].argument.has_value());
   EXPECT_FALSE(notices[1].value.has_value()) << "a cancel lends no value";
+}
+
+// A picker of a fixed row height opens a popup as tall as its layout, since
+// the content layer clips, and is as high as before once closed.
+TEST_F(PickerTest, APopupWithoutAutoHeightShowsAllItsButtons) {
+  CDatePicker* picker = MakePicker<CDatePicker>(WidgetValueType::kDate, 40, false);
+  SetTime(picker, Date(2024, 5, 5));
+  const int32_t closed = picker->GetLayer()->GetHeight();
+  Enter();
+  Frame();
+  const CLayer* content = picker->GetContentLayer();
+  for (CItemButton* button : {picker->Arrow(false, 0), picker->SetButton(), picker->CancelButton()}) {
+    const CLayer* layer = button->GetLayer();
+    EXPECT_LE(layer->GetScreenY() + layer->GetHeight(), content->GetScreenY() + content->GetHeight());
+  }
+  EXPECT_GE(picker->GetLayer()->GetHeight(), picker->Popup()->GetHeight()) << "the row makes room for it";
+  Key(SCAN_ESC);
+  EXPECT_EQ(picker->GetLayer()->GetHeight(), closed);
 }
 
 TEST_F(PickerTest, AClickOnTheArrowsStepsAndAClickElsewhereCloses) {

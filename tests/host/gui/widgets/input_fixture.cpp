@@ -51,7 +51,7 @@ QuestionBindingRecord* OptionList(const std::vector<std::u16string>& texts, cons
   auto record = AllocateZeroed<OptionListBinding>();
   auto options = AllocateZeroed<OptionEntryRecord>(std::max<size_t>(texts.size(), 1));
   record->kind = BindingKind::kOptionList;
-  record->count = static_cast<uint8_t>(texts.size());
+  record->count = static_cast<uint16_t>(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) options.Get()[i] = {.text = texts[i].c_str()};
   record->options = options.Release();
   record->text = heading;

@@ -100,6 +100,31 @@ TEST_F(ListBoxTest, TwentyFiveOptionsShowTenRowsAndScrollToTheHighlight) {
   Snapshot("list-box", 90, 90, 320, list->GetLayer()->GetHeight() + 20);
 }
 
+// A vertical margin insets the content layer, which clips the rows: the
+// box grows by it, and the last row is not cut off.
+TEST_F(ListBoxTest, AMarginDoesNotCutOffTheLastRow) {
+  StyleList style;
+  style.Add32(StylePropertyId::kMarginY, 7);
+  list->ApplyProperties(style.Head());
+  Bind(Numbered(5));
+  Frame();
+  const CLayer* last = list->Row(4)->Text()->GetLayer();
+  const CLayer* view = list->GetContentLayer();
+  EXPECT_LE(last->GetScreenY() + last->GetHeight(), view->GetScreenY() + view->GetHeight());
+}
+
+// A file list may hold more entries than a byte counts.
+TEST_F(ListBoxTest, TwoHundredAndFiftySixOptionsAreAllRows) {
+  Bind(Numbered(256));
+  EXPECT_EQ(list->RowCount(), 256);
+  EXPECT_EQ(list->VisibleRows(), 10);
+  Key(SCAN_END);
+  Frame(200);
+  EXPECT_EQ(list->Highlight(), 255);
+  Type(u"\r");
+  EXPECT_EQ(Committed(), (std::vector<int32_t>{255}));
+}
+
 TEST_F(ListBoxTest, AShorterBindingLeavesNoStaleRows) {
   Bind(Numbered(6));
   Bind(Numbered(2));
