@@ -23,6 +23,7 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/dashboard.h"
+#include "frontend/engine_items.h"
 #include "frontend/fan_tuning.h"
 #include "frontend/screen_capture.h"
 #include "gui/upcalls.h"
@@ -33,6 +34,7 @@
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
+void ExpandSpecialControl(ItemNode*, const ControlRecord&, const UINT8*, bool) {}  // replaced by the list expansion
 
 // Firmware update (update/).
 void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection

@@ -9,8 +9,14 @@
 #include "frontend/engine_items.h"
 #include "frontend/favourites.h"
 #include "frontend/form_pages.h"
+#include "frontend/frame_hints.h"
+#include "frontend/frame_styles.h"
+#include "frontend/language_popup.h"
+#include "frontend/monitor_panel.h"
 #include "frontend/static_values.h"
 #include "frontend/style_table.h"
+#include "gui/application.h"
+#include "gui/update_queue.h"
 #include "platform/owned.h"
 
 constinit ItemNode* AdvancedFrameRoot = nullptr;
@@ -67,7 +73,7 @@ constexpr ItemTableRow kRows[] = {
     {nullptr, 0, 0, WidgetType::kImageButton, kBottomBarRow, 0x702C, 0x7833},
     {nullptr, 276, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702D, 0x7834},
     {nullptr, 529, kTextValue, WidgetType::kItemButton, kBottomBarRow, 0x702E, 0x7835},
-    {nullptr, 0, 0, WidgetType::kPageContainer, kFrameRow, kMonitorHolderRow, kMonitorHolderItem},
+    {UpdateHardwareMonitorPanel, 0, 0, WidgetType::kPageContainer, kFrameRow, kMonitorHolderRow, kMonitorHolderItem},
     {nullptr, 0, 0, WidgetType::kStackContainer, kMonitorHolderRow, kMonitorPanelRow, kMonitorPanelItem},
     {nullptr, 0, 0, WidgetType::kStackContainer, kMonitorPanelRow, kMonitorTitleRow, kMonitorTitleRowItem},
     {nullptr, 0, 0, WidgetType::kImageButton, kMonitorTitleRow, 0x7023, 0x7825},
@@ -92,90 +98,17 @@ constexpr RowKind kKinds[] = {
     {0x7024, kOwnStringKind},
 };
 
-// The frame's colours: a dark ground, lighter bars and the accent of the
-// focused control, as on the other screens.
-constexpr uint32_t kGround = 0xFF16181A, kBar = 0xFF2B2C2D, kText = 0xFFFFFFFF, kDimText = 0xFFB4B4B4,
-                   kAccent = 0xFF1CECFE, kFocusFill = 0xCC1CECFE;
-
-#define NORV_BOX(item, x, y, w, h)                                                           \
-  StyleRow(item, Id::kPosX, x), StyleRow(item, Id::kPosY, y), StyleRow(item, Id::kWidth, w), \
-      StyleRow(item, Id::kHeight, h)
-// A bar button: its text centred, the focus filling it with the accent
-// under dark text (white on the accent would not read).
-#define NORV_BAR_BUTTON(item, w)                                                                               \
-  StyleRow(item, Id::kWidth, w), StyleRow(item, Id::kHeight, 30), StyleRow(item, Id::kTextAlign, 1),           \
-      StyleRow(item, Id::kFontSize, 14), StyleRow(item, Id::kTextColor, kText),                                \
-      StyleRow(item, Id::kHoveredTextColor, kAccent), StyleRow(item, Id::kFocusedTextColor, kGround),          \
-      StyleRow(item, Id::kHoverFocusTextColor, kGround), StyleRow(item, Id::kDrawFill, 1),                     \
-      StyleRow(item, Id::kNormalFillColor, 0x00000001), StyleRow(item, Id::kHoveredFillColor, 0x00000001),     \
-      StyleRow(item, Id::kFocusedFillColor, kFocusFill), StyleRow(item, Id::kHoverFocusFillColor, kFocusFill), \
-      EndOfRun(item)
-
-constexpr StyleTableRow kStyles[] = {
-    NORV_BOX(kFrameItem, 0, 0, 1024, 768),
-    StyleRow(kFrameItem, Id::kBackgroundColor, kGround),
-    EndOfRun(kFrameItem),
-    NORV_BOX(kVersionItem, 20, 6, 600, 18),
-    StyleRow(kVersionItem, Id::kFontSize, 12),
-    StyleRow(kVersionItem, Id::kTextColor, kDimText),
-    EndOfRun(kVersionItem),
-    NORV_BOX(kTopBarItem, 0, 28, 1024, 44),
-    StyleRow(kTopBarItem, Id::kBackgroundColor, kBar),
-    EndOfRun(kTopBarItem),
-    NORV_BOX(kClockHolderItem, 20, 4, 220, 36),
-    EndOfRun(kClockHolderItem),
-    NORV_BOX(kClockItem, 0, 0, 220, 36),
-    StyleRow(kClockItem, Id::kFontSize, 16),
-    StyleRow(kClockItem, Id::kTextColor, kText),
-    EndOfRun(kClockItem),
-    NORV_BOX(kHotKeyListItem, 534, 7, 480, 30),
-    EndOfRun(kHotKeyListItem),
-    NORV_BAR_BUTTON(0x7812, 90),
-    NORV_BAR_BUTTON(0x780F, 130),
-    NORV_BAR_BUTTON(0x7813, 140),
-    NORV_BAR_BUTTON(0x780D, 100),
-    NORV_BOX(kPageContainerItem, 0, 80, 764, 640),
-    EndOfRun(kPageContainerItem),
-    NORV_BOX(kTabListItem, 20, 0, 724, 40),
-    EndOfRun(kTabListItem),
-    NORV_BOX(kFormPagesItem, 20, 52, 724, 500),
-    EndOfRun(kFormPagesItem),
-    NORV_BOX(kHelpItem, 20, 564, 724, 70),
-    StyleRow(kHelpItem, Id::kFontSize, 13),
-    StyleRow(kHelpItem, Id::kTextColor, kDimText),
-    EndOfRun(kHelpItem),
-    NORV_BOX(kMonitorHolderItem, 772, 80, 236, 640),
-    StyleRow(kMonitorHolderItem, Id::kBackgroundColor, kBar),
-    EndOfRun(kMonitorHolderItem),
-    NORV_BOX(kMonitorPanelItem, 0, 0, 236, 640),
-    EndOfRun(kMonitorPanelItem),
-    NORV_BOX(kMonitorTitleRowItem, 0, 0, 236, 36),
-    EndOfRun(kMonitorTitleRowItem),
-    NORV_BOX(kMonitorTitleItem, 12, 8, 212, 22),
-    StyleRow(kMonitorTitleItem, Id::kFontSize, 16),
-    StyleRow(kMonitorTitleItem, Id::kTextColor, kAccent),
-    EndOfRun(kMonitorTitleItem),
-    NORV_BOX(kBottomBarItem, 0, 730, 1024, 38),
-    StyleRow(kBottomBarItem, Id::kBackgroundColor, kBar),
-    EndOfRun(kBottomBarItem),
-    NORV_BAR_BUTTON(0x7832, 150),
-    NORV_BAR_BUTTON(0x7834, 150),
-    NORV_BAR_BUTTON(0x7835, 150),
-    kEndOfStyleTable,
+// The hint buttons: each reports activation and the pointer entering and
+// leaving it. The favourites and fan-tuning buttons get their handlers from
+// their own pages.
+struct HintButton {
+  uint32_t row;
+  ItemValueCallback handler;
 };
-
-// The item button's own property: a tab opens its page as it takes the
-// focus, so that left and right walk the pages.
-constexpr auto kActivateOnFocus = static_cast<StylePropertyId>(392);
-
-// A tab: the page's title, the accent under the focus.
-constexpr StyleTableRow kTabStyles[] = {
-    StyleRow(kTabItem, kActivateOnFocus, 1),
-    NORV_BAR_BUTTON(kTabItem, 120),
-    kEndOfStyleTable,
+constexpr HintButton kHintButtons[] = {
+    {0x700D, OnHotKeysButtonEvent}, {0x700F, nullptr}, {0x7012, OnFrameLanguageButtonEvent}, {0x7013, nullptr},
+    {0x702E, OnFrameFaqPanelEvent},
 };
-#undef NORV_BAR_BUTTON
-#undef NORV_BOX
 
 // The forms built ahead, in this order.
 constexpr EFI_FORM_ID kPrebuiltForms[] = {10001, 10004, 10009, 10010, 10003, 10013, 10015, 10017, 10018};
@@ -185,6 +118,18 @@ constinit ItemNode* FrameNodes = nullptr;
 bool IsTabPage(const PageRecord& page, UINT16 top) {
   if (page.HiiHandle == 0 || page.FormId == kTopForm) return false;
   return (page.ParentPageIndex == top || page.ParentPageIndex == 0) && (page.Flags & kPageWithoutTab) == 0;
+}
+
+void SetUpHintButtons(ItemNode* nodes) {
+  for (const HintButton& button : kHintButtons) {
+    for (UINTN i = 0; i < std::size(kRows); ++i) {
+      if (kRows[i].row != button.row) continue;
+      ItemNode& node = nodes[i];
+      node.interactive = 1;
+      if (HasDescriptor(node) && node.descriptor->Static() != nullptr)
+        node.descriptor->Static()->on_value = button.handler;
+    }
+  }
 }
 
 ItemNode* NewTab(const PageRecord& page) {
@@ -207,6 +152,8 @@ ItemNode* NewTab(const PageRecord& page) {
   node->row_id = kTabRow;
   node->interactive = 1;
   node->refresh = RefreshLevel::kFullUpdate;
+  // A tab reports its focus and activation: they open its page.
+  node->interactive = 1;
   return node.Release();
 }
 
@@ -226,7 +173,7 @@ void BuildMenuTabs(ItemNode* tabs) {
     if (ItemNode* tab = NewTab(*page)) AppendChildItem(tabs, tab);
   }
   FormPages.top_page = top;
-  for (ItemNode* tab = tabs->first_child; tab != nullptr; tab = tab->next) ApplyStyleRecursive(tab, kTabStyles);
+  for (ItemNode* tab = tabs->first_child; tab != nullptr; tab = tab->next) ApplyStyleRecursive(tab, MenuTabStyles());
 }
 
 void PrebuildFormPages() {
@@ -241,11 +188,14 @@ void PrebuildFormPages() {
 ItemNode* BuildAdvancedFrame() {
   if (AdvancedFrameRoot != nullptr) return AdvancedFrameRoot;
   FormPages = {};
-  FrameNodes = BuildTableTree(kRows, kKinds, kStyles);
+  FrameNodes = BuildTableTree(kRows, kKinds, AdvancedFrameStyles());
   AdvancedFrameRoot = TableTreeRoot(FrameNodes, kRows);
   if (AdvancedFrameRoot == nullptr) return nullptr;
   AdvancedFrameRoot->interactive = 1;
+  SetUpHintButtons(FrameNodes);
   BuildMenuTabs(FindItemById(AdvancedFrameRoot, kTabListItem));
+  BuildFrameFaqPanel();
+  BuildMonitorPanel(FindItemById(AdvancedFrameRoot, kMonitorPanelItem));
   PrebuildFormPages();
   return AdvancedFrameRoot;
 }
@@ -267,10 +217,26 @@ bool ShowFrameFormPage(UINT16 form_id) {
   return FormPages.current != nullptr && FormPages.current->descriptor->page_index == page_index;
 }
 
+void SelectMenuTab(UINT16 form_id) {
+  ItemNode* tabs = AdvancedFrameRoot != nullptr ? FindItemById(AdvancedFrameRoot, kTabListItem) : nullptr;
+  if (tabs == nullptr) return;
+  FormPages.tab_select_in_progress = 1;
+  for (ItemNode* tab = tabs->first_child; tab != nullptr; tab = tab->next) {
+    if (!HasDescriptor(*tab) || tab->descriptor->form_id != form_id) continue;
+    if (CLayer* layer = LayerOf(*tab)) {
+      BroadcastSetFocus(GetApplication(), layer);
+      ProcessUpdateQueue(GetUpdateQueue());
+    }
+    break;
+  }
+  FormPages.tab_select_in_progress = 0;
+}
+
 void ReleaseAdvancedFrame() {
   if (AdvancedFrameRoot != nullptr) {
     DetachItemWidgets(AdvancedFrameRoot);
     ReleaseFormPages(FindItemById(AdvancedFrameRoot, kFormPagesItem));
+    ReleaseMonitorPanel(FindItemById(AdvancedFrameRoot, kMonitorPanelItem));
     // The tabs were allocated one by one; the fixed rows are one array.
     if (ItemNode* tabs = FindItemById(AdvancedFrameRoot, kTabListItem)) {
       while (ItemNode* tab = tabs->first_child) {
@@ -283,5 +249,7 @@ void ReleaseAdvancedFrame() {
   }
   FreePoolBlock(FrameNodes);
   FrameNodes = nullptr;
+  ReleaseFrameFaqPanel();
+  ReleaseLanguagePopup();
   AdvancedFrameRoot = nullptr;
 }

@@ -12,6 +12,9 @@ void ReleaseAdvancedFrame();
 // Shows the form page of the form id in the frame (form id 0: its first
 // tab); false when the frame holds no such page.
 bool ShowFrameFormPage(UINT16 form_id);
+// Gives the focus to the menu tab of the form id (its page opens as the tab
+// takes the focus, without the tab switch's animation).
+void SelectMenuTab(UINT16 form_id);
 // The frame's root once built, or null.
 extern constinit ItemNode* AdvancedFrameRoot;
 // F7: between the frame and the dashboard.

@@ -57,6 +57,16 @@ void MapControlToItem(ItemNode& node, const ControlRecord& control);
 // Whether the control gets a question row: check records and rules have
 // nothing to show, and a list template is expanded per element instead.
 bool HasQuestionRow(const ControlRecord& control);
+// Check records, rules and controls without an opcode: never a row; a list
+// template is expanded per element instead of getting one.
+bool IsRowlessControl(const ControlRecord& control);
+// Whether the control is a list template, whose condition compares a
+// special variable with the template mark; `special_row` gets that
+// variable's special row when asked for.
+bool IsListTemplate(const ControlRecord& control, const UINT8** special_row = nullptr);
+// Appends one question row per element of the template's list (build) or
+// re-points the existing rows to new copies of the template.
+void ExpandSpecialControl(ItemNode* list, const ControlRecord& control, const UINT8* special_row, bool build);
 // Appends one question row for the control; null without memory (what was
 // appended stays).
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback);

@@ -107,7 +107,13 @@ bool BuildPage(ItemNode* container, PageRecord& page) {
   if (page.ParentPageIndex != 0 && page.ParentPageIndex != FormPages.top_page && !AddBackRow(list, page)) return false;
   for (UINT32 i = 0; i < page.ControlCount; ++i) {
     const ControlRecord* control = EngineControlAt(page.PageIndex, i);
-    if (control == nullptr || !HasQuestionRow(*control)) continue;
+    if (control == nullptr || IsRowlessControl(*control)) continue;
+    // A list template is handed on to be repeated once per list element.
+    const UINT8* special_row = nullptr;
+    if (IsListTemplate(*control, &special_row)) {
+      ExpandSpecialControl(list, *control, special_row, true);
+      continue;
+    }
     if (BuildQuestionRow(list, *control, OnQuestionRowFocus) == nullptr) return false;
   }
   ApplyStyleRecursive(list->parent, FormPageStyles());

@@ -59,6 +59,18 @@ constexpr uint32_t kPageWidth = 724, kPageHeight = 500, kRowHeight = 32, kPrompt
       NORV_LIST_ROW(item, kRowHoverFocusText, kOnAccent), NORV_LIST_ROW(item, kRowHoverFocusGround, kAccent), \
       EndOfRun(item)
 
+// A row with readouts narrows its prompt to make room for one button a
+// reading, each as wide as a reading's text, before the value column.
+constexpr uint32_t kReadoutWidth = 72, kReadoutGround = 0xFF3A3C3E;
+constexpr uint32_t kReadoutSlot = kReadoutWidth + kColumnGap;
+constexpr uint32_t kReadoutPromptOne = kPromptWidth - kReadoutSlot, kReadoutPromptTwo = kPromptWidth - 2 * kReadoutSlot,
+                   kReadoutPromptThree = kPromptWidth - 3 * kReadoutSlot,
+                   kReadoutPromptFour = kPromptWidth - 4 * kReadoutSlot;
+#define NORV_READOUT_PROMPT(plain, one_of, w) NORV_TEXT(plain, 0, w, 14, kText), NORV_TEXT(one_of, 0, w, 14, kText)
+#define NORV_READOUT(item)                                                                                   \
+  NORV_BOX(item, 0, 4, kReadoutWidth, kRowHeight - 8), StyleRow(item, Id::kBackgroundColor, kReadoutGround), \
+      StyleRow(item, Id::kFontSize, 13), EndOfRun(item)
+
 constexpr StyleTableRow kStyles[] = {
     NORV_BOX(kPageItem, 0, 0, kPageWidth, kPageHeight),
     EndOfRun(kPageItem),
@@ -92,6 +104,17 @@ constexpr StyleTableRow kStyles[] = {
     NORV_EDIT(EngineItemId::kPasswordValue),
     NORV_FOCUSABLE(EngineItemId::kDateValue, 0, kValueWidth),
     NORV_FOCUSABLE(EngineItemId::kTimeValue, 0, kValueWidth),
+    NORV_READOUT_PROMPT(0x10013, 0x10018, kReadoutPromptOne),
+    NORV_READOUT_PROMPT(0x10014, 0x10019, kReadoutPromptTwo),
+    NORV_READOUT_PROMPT(0x10015, 0x1001A, kReadoutPromptThree),
+    NORV_READOUT_PROMPT(0x10016, 0x1001B, kReadoutPromptFour),
+    NORV_READOUT_PROMPT(0x10017, 0x1001C, kReadoutPromptOne),
+    NORV_READOUT(0x783F),
+    NORV_READOUT(0x7840),
+    NORV_READOUT(0x7841),
+    NORV_READOUT(0x7842),
+    NORV_READOUT(0x7843),
+    NORV_READOUT(0x7844),
     NORV_BOX(kSeparatorItem, 0, kRowHeight / 2, kWideWidth, 1),
     StyleRow(kSeparatorItem, Id::kTextColor, kSeparator),
     StyleRow(kSeparatorItem, Id::kBackgroundColor, kSeparator),
@@ -101,6 +124,8 @@ constexpr StyleTableRow kStyles[] = {
 #undef NORV_ONE_OF
 #undef NORV_LIST_ROW
 #undef NORV_EDIT
+#undef NORV_READOUT
+#undef NORV_READOUT_PROMPT
 #undef NORV_FOCUSABLE
 #undef NORV_FOCUSED_LOOK
 #undef NORV_TEXT

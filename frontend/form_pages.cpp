@@ -79,6 +79,9 @@ void FocusPage(ItemNode* page) {
 // The steps that every way of opening a page shares: refresh, widgets on
 // first use, show it above the others and focus it.
 void PresentPage(ItemNode* page, ItemNode* refreshed) {
+  // The page's own readouts show only while their form is the current one,
+  // so it is current before its texts are read.
+  FormPages.form_id = page->descriptor->form_id;
   RefreshItemTexts(page);
   RefreshQuestionRows(page, true);
   PageFreshFlag = 1;
@@ -94,7 +97,6 @@ void PresentPage(ItemNode* page, ItemNode* refreshed) {
     layer->SetVisible(true);
     layer->BringToFront();
   }
-  FormPages.form_id = page->descriptor->form_id;
   // The form on screen, for the emulator scenarios.
   DebugPortWrite("setup: form page ");
   DebugPortHex(FormPages.form_id);

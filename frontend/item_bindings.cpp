@@ -10,6 +10,7 @@
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/engine_items.h"
+#include "frontend/language_popup.h"
 #include "frontend/list_answer.h"
 
 namespace {
@@ -136,6 +137,7 @@ QuestionBindingRecord* BuildQuestionBinding(ItemNode& node) {
   if (node.row_id == kPopupListRow) return BuildPopupListBinding();
   if (node.descriptor->origin == ItemOrigin::kEngine) return EngineBindingOf(node);
   if (IsEditBoxText(*node.descriptor)) return BuildEditBoxBinding();
+  if (IsLanguageList(*node.descriptor)) return BuildLanguageListBinding();
   if (IsDateTimeField(*node.descriptor)) return BuildDateTimeFieldBinding(*node.descriptor);
   if (IsCallbackFilledList(*node.descriptor)) return BuildListAnswerBinding(*node.descriptor);
   return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "frontend/advanced_frame.h"
 #include "frontend/confirm_box.h"
 #include "frontend/dashboard.h"
 #include "frontend/dialogs/date_time_dialog.h"
@@ -11,8 +12,10 @@
 #include "frontend/dialogs/option_popup.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/engine_commits.h"
+#include "frontend/frame_hints.h"
 #include "frontend/front_page.h"
 #include "frontend/function_keys.h"
+#include "frontend/monitor_panel.h"
 #include "frontend/page_display.h"
 #include "gui/application.h"
 #include "gui/layer.h"
@@ -98,6 +101,11 @@ void OnStaticActivated(ItemDescriptor& descriptor, WidgetNotifyCode code, Widget
   }
   if (IsListKind(descriptor.kind)) {
     if (data->on_event != nullptr) data->on_event(&descriptor, argument, descriptor.kind, code);
+    return;
+  }
+  // A hint button's value callback tells activation by the missing argument.
+  if (IsHintButton(descriptor) && data->on_value != nullptr) {
+    data->on_value(&descriptor, std::nullopt);
     return;
   }
   // The reorderable containers lend their new order; a BBS entry boots.
@@ -199,16 +207,24 @@ void OnItemWidgetEvent(ItemDescriptor* descriptor, WidgetNotifyCode code, Widget
     case kPageTickCode:
       if (described && IsDateTimeDialog(*descriptor)) OnDateTimeTick(descriptor);
       if (described && IsDashboardTick(*descriptor)) OnDashboardTimer(descriptor);
+      if (described && IsMonitorHolder(*descriptor) && Pages.current == AdvancedFrameRoot) {
+        UpdateHardwareMonitorPanel(descriptor);
+      }
       return;
     case kEditingBeganCode:
       if (described && IsDateTimeField(*descriptor)) OnDateTimeFieldEvent(descriptor, argument.value_or(1));
+      return;
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
+    case static_cast<int32_t>(WidgetNotifyCode::kPointerLeft):
+      if (described && IsHintButton(*descriptor) && descriptor->Static() != nullptr &&
+          descriptor->Static()->on_value != nullptr) {
+        descriptor->Static()->on_value(descriptor, argument);
+      }
       return;
     case 1:
     case 2:
     case static_cast<int32_t>(WidgetNotifyCode::kFocusEntered):
     case static_cast<int32_t>(WidgetNotifyCode::kFocusLeft):
-    case static_cast<int32_t>(WidgetNotifyCode::kPointerEntered):
-    case static_cast<int32_t>(WidgetNotifyCode::kPointerLeft):
       return;
     case kFocusGroupCode:
       if (described) OnFocusGroup(*descriptor, code, argument);

@@ -1,6 +1,7 @@
 // Searching trees and giving back what they own.
 #include "frontend/engine_items.h"
 #include "frontend/item_tree.h"
+#include "frontend/readout_buttons.h"
 #include "frontend/style_table.h"
 #include "platform/owned.h"
 
@@ -37,6 +38,8 @@ void FreeItemTree(ItemNode* node) {
     FreeItemTree(child);
     child = next;
   }
+  // A readout button's record is the one datum an engine node owns.
+  if (HasDescriptor(*node) && IsReadoutButton(*node->descriptor)) FreePoolBlock(node->descriptor->data);
   FreeItemDescriptor(node->descriptor);
   FreeStyleList(node->style);
   FreePoolBlock(node);

@@ -5,6 +5,7 @@
 #include "frontend/engine_items.h"
 #include "frontend/item_tree.h"
 #include "frontend/page_display.h"
+#include "frontend/readout_buttons.h"
 #include "gui/application.h"
 
 namespace {
@@ -33,6 +34,8 @@ bool StaticFocusable(const ItemNode& node) {
 }
 
 bool EngineFocusable(const ItemDescriptor& descriptor) {
+  // A readout button's data is its own record; it only shows a reading.
+  if (descriptor.kind == ItemKind::kBoardReadout) return false;
   const ControlRecord* control = descriptor.Control();
   if (descriptor.kind == ItemKind::kEngineAlwaysFocused) return true;
   if (control == nullptr) return false;
@@ -76,8 +79,8 @@ ItemState ComputeItemState(const ItemDescriptor& descriptor) {
                              kind == ItemKind::kRowValue || kind == ItemKind::kQuestionRow ||
                              kind == ItemKind::kEngineAlwaysFocused;
     if (own_control && descriptor.Control() != nullptr) return StateOfCondition(*descriptor.Control(), true);
-    if (kind == ItemKind::kBoardReadout && descriptor.Static() != nullptr && descriptor.Static()->control != nullptr) {
-      return StateOfCondition(*descriptor.Static()->control, true);
+    if (const ReadoutButtonRecord* readout = ReadoutRecordOf(descriptor); readout != nullptr) {
+      return readout->control != nullptr ? StateOfCondition(*readout->control, true) : ItemState::kNormal;
     }
     return ItemState::kNormal;
   }

@@ -10,6 +10,7 @@
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "frontend/engine_items.h"
+#include "frontend/readout_buttons.h"
 #include "frontend/static_values.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
@@ -72,6 +73,7 @@ ItemValue ZeroValue(const ControlRecord& control) {
 }
 
 ItemValue EngineValue(ItemDescriptor& descriptor) {
+  if (IsReadoutButton(descriptor)) return ReadoutButtonValue(descriptor);
   const ControlRecord* control = descriptor.Control();
   if (control == nullptr) return {};
   switch (descriptor.kind) {

@@ -6,6 +6,7 @@
 #include "engine/ifr_conditions.h"
 #include "engine/strings.h"
 #include "frontend/engine_items.h"
+#include "frontend/readout_buttons.h"
 #include "platform/bytes.h"
 #include "platform/uefi/ifr_opcodes.h"
 
@@ -230,13 +231,22 @@ ItemNode* NewEngineNode(uint32_t kind, const ControlRecord& control) {
   return node.Release();
 }
 
-bool HasQuestionRow(const ControlRecord& control) {
-  if (control.Opcode == 0) return false;
+bool IsRowlessControl(const ControlRecord& control) {
+  if (control.Opcode == 0) return true;
   for (const C type : kRowlessTypes) {
-    if (TypeOf(control) == type) return false;
+    if (TypeOf(control) == type) return true;
   }
-  // A list template becomes one row per list element, not a row of its own.
-  return GetConditionCompareValue(control, nullptr) != kListTemplateValue;
+  return false;
+}
+
+bool HasQuestionRow(const ControlRecord& control) { return !IsRowlessControl(control) && !IsListTemplate(control); }
+
+bool IsListTemplate(const ControlRecord& control, const UINT8** special_row) {
+  // The lookup stores the special row it found: it needs somewhere to.
+  const UINT8* row = nullptr;
+  const bool is_template = GetConditionCompareValue(control, &row) == kListTemplateValue;
+  if (special_row != nullptr) *special_row = row;
+  return is_template;
 }
 
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback) {
@@ -258,7 +268,8 @@ ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, Quest
     row->item_id = kLinkRowItem;
   }
   const bool separator = IsSeparator(control);
-  if (BuildPrompt(row, control, separator) == nullptr) return nullptr;
+  ItemNode* prompt = BuildPrompt(row, control, separator);
+  if (prompt == nullptr || !AddReadoutButtons(row, prompt, control)) return nullptr;
   if (IsSubtitleOpcode(control) || separator || type == C::Link || type == C::Password) return row;
   if (BuildValueCell(row, control) == nullptr) return nullptr;
   return row;

@@ -9,6 +9,7 @@
 #include "frontend/fan_tuning.h"
 #include "frontend/front_page.h"
 #include "frontend/page_display.h"
+#include "frontend/pointer_layers.h"
 #include "frontend/screen_capture.h"
 #include "frontend/session.h"
 #include "frontend/style_table.h"
@@ -49,7 +50,7 @@ bool BuildDesktop() {
   desktop->SetHeight(static_cast<int32_t>(GraphicalSession.height));
   GraphicalSession.root_layer = root;
   DesktopLayer = desktop;
-  if (!GetCompositor().Bind(root)) return false;
+  if (!CreatePointerLayers(root) || !GetCompositor().Bind(root)) return false;
   GetPointerDispatcher().hit_test_root = desktop;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/front_page.h"
+#include "frontend/language_popup.h"
 #include "textui/text_draw.h"
 
 namespace {
@@ -69,6 +70,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
   if (IsEditBoxText(descriptor)) return EditBoxTextValue();
+  if (IsLanguageList(descriptor)) return LanguageListValue(descriptor);
   if (IsDateTimeField(descriptor)) return DateTimeFieldValue(descriptor);
   if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};
   if (kind == StaticKind::kChoiceValue || kind == StaticKind::kChoiceHover) {

@@ -133,8 +133,7 @@ class Machine:
     def click(self, x, y, button="left"):
         self.move_pointer(x, y)
         for down in (True, False):
-            self.command("input-send-event",
-                         events=[{"type": "btn", "data": {"button": button, "down": down}}])
+            self.command("input-send-event", events=[{"type": "btn", "data": {"button": button, "down": down}}])
 
     def wheel(self, down=True, turns=1):
         """Turns the tablet's wheel by `turns` notches."""

@@ -67,6 +67,7 @@ std::vector<EFI_FORM_ID> TabForms(ItemNode* root) {
   for (ItemNode* tab = tabs->first_child; tab != nullptr; tab = tab->next) {
     EXPECT_EQ(tab->item_id, kTabItem);
     EXPECT_EQ(tab->widget_type, WidgetType::kItemButton);
+    EXPECT_EQ(tab->interactive, 1);  // its widget reports, or its page never opens
     EXPECT_EQ(tab->descriptor->kind, StaticKind::kMenuTab);
     EXPECT_EQ(tab->parent, tabs);
     forms.push_back(tab->descriptor->form_id);

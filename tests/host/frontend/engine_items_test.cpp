@@ -10,7 +10,10 @@
 
 #include "board/forms/ifr_builder.h"
 #include "engine/forms_sources.h"
+#include "frontend/form_pages.h"
+#include "frontend/readout_buttons.h"
 #include "frontend/row_refresh.h"
+#include "frontend/system_info.h"
 #include "platform/uefi/ifr_opcodes.h"
 #include "tests/host/engine/variables_fixture.h"
 
@@ -205,6 +208,98 @@ TEST_F(EngineItemsTest, ARowMarksOnlyTheValueThatChanged) {
   EXPECT_EQ(value.refresh, RefreshLevel::kValue);
   EXPECT_EQ(value.descriptor->cached_value[0], 7);
   EXPECT_EQ(row.refresh, RefreshLevel::kNone);  // its state stayed
+}
+
+// The board knows a DRAM register of three readings, a voltage and nothing
+// else; its texts name the prompt and the reading.
+bool ReadoutMode(UINT16 prompt, UINT8* mode) {
+  if (prompt == 0x52) *mode = 2;
+  if (prompt == 0x51) *mode = 255;
+  return prompt == 0x52 || prompt == 0x51;
+}
+void ReadoutText(UINT16 prompt, UINT8 index, CHAR16** text) {
+  const std::u16string words = u"P" + std::u16string(1, static_cast<char16_t>(u'0' + prompt % 16)) + u"K" +
+                               std::u16string(1, static_cast<char16_t>(u'0' + index % 10));
+  auto copy = AllocateZeroed<CHAR16>(words.size() + 1);
+  std::memcpy(copy.Get(), words.data(), words.size() * sizeof(CHAR16));
+  *text = copy.Release();
+}
+
+struct ReadoutCase {
+  EFI_FORM_ID form;
+  ControlType type;
+  EFI_STRING_ID prompt;
+  uint32_t prompt_item;
+  std::vector<uint32_t> buttons;
+};
+
+TEST_F(EngineItemsTest, MemoryPagesGiveRowsOneReadoutButtonPerReading) {
+  const BoardReadoutTable saved = BoardCallbacks.Readout;
+  BoardCallbacks.Readout.GetQuestionReadoutMode = ReadoutMode;
+  BoardCallbacks.Readout.FormatDramReadout = ReadoutText;
+  // Pages 0-2 of forms 10009, 10400 and 10013.
+  const EFI_FORM_ID forms[] = {10009, 10400, 10013};
+  std::vector<UINT8> area(sizeof(PageRecord) * 3), table(sizeof(UINT32) * 4);
+  auto* counted = reinterpret_cast<CountedTable*>(table.data());
+  counted->Count = 3;
+  for (UINT16 i = 0; i < 3; ++i) {
+    PageRecord page{};
+    page.PageIndex = i;
+    page.FormId = forms[i];
+    std::memcpy(area.data() + i * sizeof(PageRecord), &page, sizeof(page));
+    counted->Offsets[i] = i * sizeof(PageRecord);
+  }
+  SetupData.PageRecordArea = area.data();
+  SetupData.PageTable = counted;
+
+  const ReadoutCase cases[] = {
+      {10009, ControlType::OneOf, 0x52, 0x1001A, {0x783F, 0x7840, 0x7841}},
+      {10400, ControlType::String, 0x51, 0x10017, {0x7844}},
+      {10009, ControlType::OneOf, 0x53, EngineItemId::kOneOfPrompt, {}},        // unknown to the board
+      {10013, ControlType::OneOf, 0x52, EngineItemId::kOneOfPrompt, {}},        // not a memory page
+      {10009, ControlType::CheckBox, 0x52, EngineItemId::kCheckBoxPrompt, {}},  // no readouts for the type
+  };
+  for (const ReadoutCase& c : cases) {
+    IfrBuilder ifr;
+    if (c.type == ControlType::String) {
+      ifr.String({.prompt = c.prompt, .questionId = 9}, 0, 8).End();
+    } else if (c.type == ControlType::CheckBox) {
+      ifr.CheckBox({.prompt = c.prompt, .questionId = 9}).End();
+    } else {
+      ifr.OneOf({.prompt = c.prompt, .questionId = 9}).Option(0, 0).End();
+    }
+    ControlRecord& control = const_cast<ControlRecord&>(Control(ifr, c.type));
+    control.PromptStringId = c.prompt;
+    control.PageIndex = static_cast<UINT16>(c.form == 10009 ? 0 : c.form == 10400 ? 1 : 2);
+    ItemNode* row = Keep(BuildQuestionRow(nullptr, control, nullptr));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->first_child->item_id, c.prompt_item) << c.form;
+    std::vector<uint32_t> buttons;
+    for (ItemNode* item = row->first_child->next; item != nullptr; item = item->next) {
+      if (item->widget_type != WidgetType::kLabeledImageButton) continue;
+      buttons.push_back(item->item_id);
+      const ReadoutButtonRecord* record = ReadoutRecordOf(*item->descriptor);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(item->descriptor->refresh_interval, 3);
+      // Each shows its reading while its form is the one on screen.
+      FormPages.form_id = c.form;
+      const UINT8 index = record->index;
+      const std::u16string expected = u"P" + std::u16string(1, static_cast<char16_t>(u'0' + c.prompt % 16)) + u"K" +
+                                      std::u16string(1, static_cast<char16_t>(u'0' + index % 10));
+      const Bytes shown = Shown(*item->descriptor);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(shown.data())), expected);
+      FormPages.form_id = 10004;
+      EXPECT_TRUE(Shown(*item->descriptor).empty());
+    }
+    EXPECT_EQ(buttons, c.buttons) << c.form << " " << c.prompt;
+    // The value cell still follows the buttons.
+    const ItemNode* last = row->first_child;
+    while (last->next != nullptr) last = last->next;
+    EXPECT_EQ(last->descriptor->kind, ItemKind::kRowValue);
+  }
+  FormPages = {};
+  BoardCallbacks.Readout = saved;
 }
 
 }  // namespace
