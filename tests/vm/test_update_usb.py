@@ -21,6 +21,9 @@ from test_setup import open_setup, pixel, wait_for_pixels
 
 UPDATE_REQUEST = uuid.UUID("96569704-fcf8-4d11-9972-95c0e1ff65b7")
 SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
+BOARD_ITEM_CONTROL = uuid.UUID("0024fd50-3bc1-436c-bddd-2c92515c1285")
+BOARD_ITEM_CONTROL_SIZE = 29
+KEEP_PROMPT_BYTE = 7  # keeps the setup prompt under the logo, as the board's own default
 SETUP_SIZE = 449
 FLASH_DRIVER_FILE = uuid.UUID("97af1d95-203c-42de-8d6b-d13eb7e5a55a")
 SIGNING_KEY = FIRMWARE / "signing" / "development-key.pem"
@@ -40,7 +43,11 @@ DONE = "update: says Update successfully! System will be reset!"
 
 def open_tool(machine, shot):
     """Setup opens the tool by itself while an update is requested; keys
-    count once its page is on the screen."""
+    count once its page is on the screen. The board is told to offer no
+    internet update, so that no method page comes first."""
+    board = bytearray(BOARD_ITEM_CONTROL_SIZE)
+    board[KEEP_PROMPT_BYTE] = 1
+    varstore.seed_variable(machine.vars, "SIBoardItemControl", bytes(board), guid=BOARD_ITEM_CONTROL, attributes=3)
     varstore.seed_variable(machine.vars, "EnterVimoUpdate", b"\x01", guid=UPDATE_REQUEST, attributes=3)
     machine.start()
     machine.wait_for("update: flash tool opened")
@@ -311,10 +318,9 @@ def test_the_method_page_goes_on_to_the_drive_with_the_second_press(make_machine
     """A board that offers the internet update asks for the method first;
     Esc there goes back to the tool page too."""
     machine = make_machine()
-    board = bytearray(29)
+    board = bytearray(BOARD_ITEM_CONTROL_SIZE)
     board[24] = 1
-    varstore.seed_variable(machine.vars, "SIBoardItemControl", bytes(board),
-                           guid=uuid.UUID("0024fd50-3bc1-436c-bddd-2c92515c1285"), attributes=3)
+    varstore.seed_variable(machine.vars, "SIBoardItemControl", bytes(board), guid=BOARD_ITEM_CONTROL, attributes=3)
     varstore.seed_variable(machine.vars, "EnterVimoUpdate", b"\x01", guid=UPDATE_REQUEST, attributes=3)
     machine.start()
     machine.wait_for("update: flash tool opened")

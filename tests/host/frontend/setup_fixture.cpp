@@ -20,10 +20,14 @@
 #include "frontend/advanced_frame.h"
 #include "frontend/change_log.h"
 #include "frontend/change_review.h"
+#include "frontend/dashboard.h"
+#include "frontend/fan_tuning.h"
+#include "frontend/favourites.h"
 #include "frontend/form_pages.h"
 #include "frontend/page_display.h"
 #include "frontend/session.h"
 #include "frontend/system_info.h"
+#include "frontend/tree_map.h"
 #include "gui/text/text_element.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/edit_box.h"
@@ -100,7 +104,11 @@ void SetupSessionTest::TearDown() {
       fake.Protocols().UninstallProtocolInterface(post_manager_, &POST_MANAGER_PROTOCOL_GUID, &PostManagerServices()));
   ReleaseChangeReviewPage();
   ReleaseChangeLog();  // a refused save keeps it for the next review
+  ReleaseTreeMapPage();
+  ReleaseFanTuningPage();
+  ReleaseDashboard();
   ReleaseAdvancedFrame();
+  ReleaseFavourites();
   if (GraphicalSession.initialised != 0) {
     IgnoreStatus(CleanupEngineResources(EFI_SUCCESS));
     EndCsmPolicyHook();
