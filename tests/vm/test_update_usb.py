@@ -25,6 +25,7 @@ BOARD_ITEM_CONTROL = uuid.UUID("0024fd50-3bc1-436c-bddd-2c92515c1285")
 BOARD_ITEM_CONTROL_SIZE = 29
 KEEP_PROMPT_BYTE = 7  # keeps the setup prompt under the logo, as the board's own default
 SETUP_SIZE = 449
+DASHBOARD_FIRST_BYTE = 445
 FLASH_DRIVER_FILE = uuid.UUID("97af1d95-203c-42de-8d6b-d13eb7e5a55a")
 SIGNING_KEY = FIRMWARE / "signing" / "development-key.pem"
 BOARD_MODEL = b"NORV-X670 Reference"
@@ -133,7 +134,11 @@ def test_the_chosen_file_is_flashed_and_setup_shows_the_new_version(make_machine
     # Setup of the offered firmware, for the version line it shows.
     reference = make_machine("reference", image="code-offered.fd").start()
     machine = make_machine()
-    setup = bytes((i * 7 + 3) & 0xFF for i in range(SETUP_SIZE))
+    setup = bytearray((i * 7 + 3) & 0xFF for i in range(SETUP_SIZE))
+    # Setup opens on the frame, whose version line is compared, not on the
+    # dashboard.
+    setup[DASHBOARD_FIRST_BYTE] = 0
+    setup = bytes(setup)
     varstore.seed_variable(machine.vars, "Setup", setup, guid=SETUP_GUID)
     usb.put_file(machine.drive, FIRMWARE / "NORV.CAP", "NORV.CAP")
     open_tool(machine, tmp_path / "tool.png")
