@@ -1,6 +1,7 @@
 """The base firmware's own form sets through our setup: the tool page lists
 each of them, every one opens and is left unchanged by a save, and the exit
 page's update row opens the update tool."""
+import subprocess
 import time
 import uuid
 
@@ -26,6 +27,14 @@ def press(machine, key, times=1):
     for _ in range(times):
         machine.send_keys(key)
         time.sleep(1.0)
+
+
+def brightest(path, box):
+    """The brightest red level in the box: text is bright on the dark panel."""
+    x, y, w, h = box
+    text = subprocess.run(["convert", str(path), "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
+                           "%[fx:int(255*maxima.r)]", "info:"], check=True, capture_output=True, text=True).stdout
+    return int(text)
 
 
 def pages_opened(machine):
@@ -109,3 +118,33 @@ def test_the_exit_page_row_opens_the_update_tool(make_machine, tmp_path):
     machine.send_keys("ret")
     machine.wait_for("update: flash tool opened", deadline_seconds=60)
     machine.screenshot(tmp_path / "tool.png")
+
+
+# The RAM disk driver's page: its list of created disks is empty until the
+# driver has made one, then it gets a row of its own.
+RAM_DISK_ROW = FORM_SETS.index("RAM Disk Configuration")
+RAM_DISK_FORM, RAW_DISK_FORM = 0x1000, 0x2000
+FIRST_DISK_ROW = (36, 372, 400, 18)
+
+
+def test_a_ram_disk_created_through_our_screens_is_listed_by_its_driver(make_machine, tmp_path):
+    machine = make_machine().start()
+    open_tool_page(machine)
+    press(machine, "down", RAM_DISK_ROW)
+    press_until_page(machine, "ret", RAM_DISK_FORM)
+    machine.screenshot(tmp_path / "ram-disk.png")
+    assert brightest(tmp_path / "ram-disk.png", FIRST_DISK_ROW) < 0x60
+    # Memory type, then "Create raw".
+    press(machine, "down", 2)
+    press_until_page(machine, "ret", RAW_DISK_FORM)
+    machine.screenshot(tmp_path / "raw-disk.png")
+    # The size as offered, then "Create & Exit".
+    press(machine, "down", 2)
+    press_until_page(machine, "ret", RAM_DISK_FORM)
+    deadline = time.monotonic() + 20
+    while True:
+        machine.screenshot(tmp_path / "ram-disk-created.png")
+        if brightest(tmp_path / "ram-disk-created.png", FIRST_DISK_ROW) > 0xE0 or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    assert brightest(tmp_path / "ram-disk-created.png", FIRST_DISK_ROW) > 0xE0
