@@ -10,6 +10,7 @@
 #include "board/key_code.h"
 #include "board/main_forms_service.h"
 #include "board/net/address_config.h"
+#include "board/net/pppoe_ip_layer.h"
 #include "board/pointer.h"
 #include "board/status_code_listener.h"
 #include "board/update_authority.h"
@@ -29,6 +30,7 @@ constinit ProtocolWatch statusCodeWatch{};
 constinit ProtocolWatch mainFormsWatch{};
 constinit ProtocolWatch cardWatch{};
 constinit ProtocolWatch outputWatch{};
+constinit ProtocolWatch sessionCardWatch{};
 
 EFI_STATUS FirstError(EFI_STATUS first, EFI_STATUS next) { return EFI_ERROR(first) ? first : next; }
 
@@ -47,6 +49,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
   status = FirstError(status, InstallPlatformHttp(kUpdateAuthority));
   status = FirstError(status, InstallAddressConfig());
+  status = FirstError(status, InstallPppoeIpLayer(sessionCardWatch));
   status = FirstError(status, InstallGopModeOrder(outputWatch));
   status = FirstError(status, kInputPanel ? InstallInputPanel(inputPanel) : EFI_SUCCESS);
   return FirstError(status, InstallStatusCodeListener(statusCodeWatch));
