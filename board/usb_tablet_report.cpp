@@ -305,7 +305,7 @@ std::optional<uint16_t> ReportLengthIn(ByteReader hid) {
     auto type = hid.Read<uint8_t>();
     auto length = hid.Read<uint16_t>();
     if (!type || !length) return std::nullopt;
-    if (*type == kReportDescriptorType) return *length;
+    if (*type == kReportDescriptorType) return length;
   }
   return std::nullopt;
 }

@@ -142,10 +142,13 @@ void CTextElement::Paint(gfx::Canvas& canvas) {
   layout_.wrap = WrapFromFlags();
   layout_.align = TextVerticalAlign::kTop;
   AlignBox(box, MeasureTextHeight(layout_));
-  const auto width = static_cast<float>(MeasureTextWidth(layout_.Plain(), paint_));
-  const auto layer_width = static_cast<float>(layer->GetWidth());
-  if (horizontal_alignment == TextAlign::kCentre) box.left = layer_width / 2 - width * 0.5F;
-  if (horizontal_alignment == TextAlign::kEnd) box.left = layer_width - width;
+  // Only centred and end-aligned text needs its width, a walk over every
+  // glyph on each paint.
+  if (horizontal_alignment == TextAlign::kCentre || horizontal_alignment == TextAlign::kEnd) {
+    const auto width = static_cast<float>(MeasureTextWidth(layout_.Plain(), paint_));
+    const auto layer_width = static_cast<float>(layer->GetWidth());
+    box.left = horizontal_alignment == TextAlign::kCentre ? layer_width / 2 - width * 0.5F : layer_width - width;
+  }
   layout_.box = box;
   layout_.caret_shown = caret_shown != 0;
   layout_.caret_index = caret_index;
