@@ -423,6 +423,7 @@ def test_over_a_fixed_address_the_newer_release_is_flashed_and_runs(network, mak
     machine.send_keys("ret")
     machine.wait_for("update: connection frame note", deadline_seconds=120)
     settle(machine, tmp_path / "fixed-note.png")
-    assert "DHCPACK" not in network.dns_log.read_text()
+    # The name was asked from the typed address, of the typed DNS server.
+    assert f"query[A] {HOSTS[0]} from 10.0.2.77" in network.dns_log.read_text()
     flash_offered_release(machine, tmp_path)
     assert_new_version_runs(machine, image, tmp_path)
