@@ -6,20 +6,25 @@ does and looks the update server's name up through the board's IP layer.
 
 Failures end in bounded time and a retry then works: no concentrator, a
 wrong password and a peer that falls silent, one after another in one
-boot."""
+boot. The update tool's connection page logs in over PPPoE with the keys a
+user presses: a wrong password ends in "Connection Failed.", the right one
+carries the name lookup and the server's connection through the link."""
 import re
 import signal
 import subprocess
 import time
+import uuid
 from pathlib import Path
 
 import pytest
 
 import linux
 import usb
-from machine import FIRMWARE, Machine
+import varstore
+from machine import FIRMWARE, Machine, MachineError
 from machine_args import machine_arguments
 from peers.pppoe_namespace import Namespace, wait_for_line
+from test_setup import wait_for_pixels
 
 PEERS = Path(__file__).resolve().parent / "peers"
 CHECK = FIRMWARE / "tests" / "vm" / "fixtures" / "pppoe" / "NorvPppoeCheck.efi"
@@ -27,6 +32,7 @@ CHECK = FIRMWARE / "tests" / "vm" / "fixtures" / "pppoe" / "NorvPppoeCheck.efi"
 USER, PASSWORD = "norv-user", "pass-5ecret"
 SERVER_IP, CLIENT_IP = "10.64.0.1", "10.64.0.42"
 UPDATE_HOST = "update.norv.example"
+PREVIEW_HOST = "preview.norv.example"
 SUCCESS, UNSUPPORTED, INVALID_PARAMETER = "0x0", "0x8000000000000003", "0x8000000000000002"
 ENDED = re.compile(r"^pppoe-check: attempt ended (0x[0-9a-f]+)$", re.MULTILINE)
 
@@ -82,7 +88,8 @@ class Peers:
         assert self.concentrator.stdout.readline().strip() == "ready"
         if self.dns is None:
             self.dns = self.namespace.start("/usr/bin/python3", str(PEERS / "pppoe_dns.py"), "--bind", SERVER_IP,
-                                            "--name", f"{UPDATE_HOST}={SERVER_IP}", "--log", str(self.dns_log))
+                                            "--name", f"{UPDATE_HOST}={SERVER_IP}", "--name", f"{PREVIEW_HOST}={SERVER_IP}",
+                                            "--log", str(self.dns_log))
             assert self.dns.stdout.readline().strip() == "ready"
 
     def stop_concentrator(self):
@@ -156,3 +163,83 @@ def test_failures_end_in_bounded_time_and_a_retry_then_works(peers):
     status, _ = machine.attempt(4)
     assert status == SUCCESS, machine.log()
     assert PASSWORD not in machine.log()
+
+
+# The update tool over PPPoE. Keys as a user presses them; each waits for
+# the page to answer before the next. '-' is left out of the login, which
+# the account box does not keep.
+UI_USER, UI_PASSWORD = "norvuser", "pass5ecret"
+UPDATE_REQUEST = uuid.UUID("96569704-fcf8-4d11-9972-95c0e1ff65b7")
+ACCENT = (28, 236, 254)
+PANEL = (0x2B, 0x2C, 0x2D)
+# The PPPoE frame's title and boxes, which the status frame covers with its panel.
+STATUS_SHOWN = {(262, 214): PANEL, (580, 331): PANEL, (580, 388): PANEL}
+STORAGE_METHOD, INTERNET_METHOD, INTERNET_MARK = (305, 390), (530, 390), (624, 433)
+PPPOE_BUTTON, BACK_BUTTON, OK_BUTTON = (450, 343), (500, 525), (660, 525)
+
+
+def press_until(machine, key, seen, what, tries=3):
+    for _ in range(tries):
+        machine.send_keys(key)
+        try:
+            return machine._wait(seen, what, 8)
+        except MachineError:  # a press the page missed is pressed again
+            continue
+    raise AssertionError(f"no {what} after {tries} presses of {key}")
+
+
+def focused(machine, shot, point):
+    return lambda: wait_for_pixels(machine, shot, {point: ACCENT}, 0) == {point: ACCENT}
+
+
+def log_in_over_pppoe(machine, shot, user, password):
+    machine.wait_for("update: flash tool opened", deadline_seconds=200)
+    assert wait_for_pixels(machine, shot, {STORAGE_METHOD: ACCENT}, 60) == {STORAGE_METHOD: ACCENT}
+    press_until(machine, "right", focused(machine, shot, INTERNET_METHOD), "focus on the internet method")
+    press_until(machine, "ret", focused(machine, shot, INTERNET_MARK), "mark under the internet method")
+    press_until(machine, "ret", lambda: "update: connection frame type" in machine.log(), "connection page")
+    press_until(machine, "right", focused(machine, shot, PPPOE_BUTTON), "focus on PPPoE")
+    machine.send_keys("ret")
+    press_until(machine, "ret", lambda: "update: connection frame pppoe" in machine.log(), "PPPoE frame")
+    for field, text in enumerate((user, password)):
+        for character in text:
+            machine.send_keys(character)
+            time.sleep(0.3)  # a typist's pace; the box shows no mark per key
+        if field == 0:
+            machine.send_keys("down")
+    press_until(machine, "down", focused(machine, shot, BACK_BUTTON), "focus on Back")
+    press_until(machine, "right", focused(machine, shot, OK_BUTTON), "focus on OK")
+    machine.send_keys("ret")
+
+
+@pytest.mark.parametrize("auth, password", [("chap", "wrong5ecret"), ("pap", UI_PASSWORD)])
+def test_the_update_tool_connects_over_pppoe(peers, tmp_path, auth, password):
+    peers.start_concentrator(auth, UI_PASSWORD, "--user", UI_USER)
+    (tmp_path / "site").mkdir()
+    web_log = tmp_path / "web.log"
+    web = peers.namespace.start("/usr/bin/python3", str(PEERS / "https_server.py"), "--root", str(tmp_path / "site"),
+                                "--bind", SERVER_IP, "--https-port", "443", "--http-port", "80", "--log", str(web_log))
+    assert web.stdout.readline().startswith("https 443")
+    machine = NamespacedMachine(tmp_path / "machine", peers.namespace, "tap0")
+    peers.machines.append(machine)
+    varstore.seed_variable(machine.vars, "EnterVimoUpdate", b"\x01", guid=UPDATE_REQUEST, attributes=3)
+    machine.start()
+    shot = tmp_path / "screen.png"
+    log_in_over_pppoe(machine, shot, UI_USER, password)
+    machine.wait_for("update: connection frame status", deadline_seconds=60)
+    shown = wait_for_pixels(machine, tmp_path / "status.png", STATUS_SHOWN)
+    assert shown == STATUS_SHOWN, shown
+    log = machine.log().splitlines()
+    lines = wait_for_line(peers.concentrator_log, "padt from client")
+    if password != UI_PASSWORD:
+        assert f"{auth} refused {UI_USER}" in lines
+        assert "update: status Connection Failed." in log
+    else:
+        assert f"{auth} accepted {UI_USER}" in lines and "!!PPP Connect IpConfig!!" in log
+        assert f"question {PREVIEW_HOST} from {CLIENT_IP}" in peers.dns_log.read_text().splitlines()
+        # The link carried the name lookup and the server's TCP connection;
+        # the index then needs an authority, which this image does not trust.
+        assert sum(line.startswith("ipv4 from client") for line in lines) >= 3, lines
+        assert "https: no trusted authority is configured" in log
+        assert "update: status File not found!" in log
+    assert password not in machine.log()
