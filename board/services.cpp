@@ -4,6 +4,7 @@
 #include "board/firmware_version.h"
 #include "board/gop_mode_order.h"
 #include "board/http/platform_http.h"
+#include "board/image_package.h"
 #include "board/input_panel/input_panel.h"
 #include "board/ip4_config_marker.h"
 #include "board/key_code.h"
@@ -42,6 +43,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallFirmwareVersion());
   status = FirstError(status, InstallKeyCode(keyCode));
   status = FirstError(status, InstallPointer(pointer));
+  status = FirstError(status, InstallImagePackage());
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));

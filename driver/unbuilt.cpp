@@ -33,4 +33,3 @@
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
-void ExpandSpecialControl(ItemNode*, const ControlRecord&, const UINT8*, bool) {}  // replaced by the list expansion
