@@ -25,6 +25,10 @@ struct ProgressRecord {
   EFI_EVENT Timer;
   void* Box;  // the post manager's handle of the open box
   bool Open;
+  // The counts as the box opened: the transfer before this one. They are
+  // not this download's, so the box stays at 0 until they change.
+  UINT64 StaleTotal;
+  UINT64 StaleReceived;
 };
 [[clang::no_destroy]] constinit ProgressRecord Progress{};
 
@@ -40,15 +44,23 @@ void LogPercent(UINT64 percent) {
   DebugPortLine(std::string_view(text, at));
 }
 
-void EFIAPI OnDownloadProgressTimer(EFI_EVENT, void* context) {
-  auto& record = *static_cast<ProgressRecord*>(context);
-  // Without the download's interface the counts stay at nothing received.
-  UINT64 total = 0;
-  UINT64 received = 0;
+// The running transfer's counts; without the download's interface, nothing
+// received of nothing.
+void ReadCounts(UINT64& total, UINT64& received) {
+  total = 0;
+  received = 0;
   auto* download = LocateProtocolInterface<DownloadProtocol>(DOWNLOAD_PROTOCOL_GUID);
   if (download != nullptr && download->DownloadFileProgress != nullptr) {
     IgnoreStatus(download->DownloadFileProgress(download, &total, &received));
   }
+}
+
+void EFIAPI OnDownloadProgressTimer(EFI_EVENT, void* context) {
+  auto& record = *static_cast<ProgressRecord*>(context);
+  UINT64 total = 0;
+  UINT64 received = 0;
+  ReadCounts(total, received);
+  if (total == record.StaleTotal && received == record.StaleReceived) total = 0;
   const UINT64 before = record.Percent;
   if (total != 0) record.Percent = received >= total ? kFullPercent : received * kFullPercent / total;
   if (record.Percent != before) LogPercent(record.Percent);
@@ -59,8 +71,16 @@ void EFIAPI OnDownloadProgressTimer(EFI_EVENT, void* context) {
 EFI_STATUS Open(const CHAR16* title, const CHAR16* text) {
   auto* manager = LocateProtocolInterface<POST_MANAGER_PROTOCOL>(POST_MANAGER_PROTOCOL_GUID);
   if (manager == nullptr) return EFI_NOT_FOUND;
-  Progress = {
-      .Manager = manager, .Percent = 0, .Title = title, .Text = text, .Timer = nullptr, .Box = nullptr, .Open = false};
+  Progress = {.Manager = manager,
+              .Percent = 0,
+              .Title = title,
+              .Text = text,
+              .Timer = nullptr,
+              .Box = nullptr,
+              .Open = false,
+              .StaleTotal = 0,
+              .StaleReceived = 0};
+  ReadCounts(Progress.StaleTotal, Progress.StaleReceived);
   EFI_STATUS status = manager->ShowProgressMessageBox(kBoxOpen, title, text, nullptr, 0, &Progress.Box, nullptr);
   if (EFI_ERROR(status)) return status;
   ScopedEvent timer;

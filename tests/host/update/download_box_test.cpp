@@ -59,8 +59,10 @@ class DownloadBoxTest : public FirmwareTest {
 
 TEST_F(DownloadBoxTest, MovesByTheDownloadsCountsAndClosesWithItsTimer) {
   InstallDownload();
-  total = 2000;
-  received = 500;
+  // The counts of the transfer before (the index) are still there when the
+  // box opens: it stays at 0 until this download's counts come.
+  total = 300;
+  received = 300;
   ASSERT_EQ(ShowDownloadProgress(true, u"Norv Network", u"Downloading file from the internet..."), EFI_SUCCESS);
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0].operation, 1U);
@@ -69,7 +71,11 @@ TEST_F(DownloadBoxTest, MovesByTheDownloadsCountsAndClosesWithItsTimer) {
   fake.AdvanceClock(100);
   ASSERT_EQ(calls.size(), 2U);
   EXPECT_EQ(calls[1].operation, 2U);
-  EXPECT_EQ(calls[1].percent, 25U);
+  EXPECT_EQ(calls[1].percent, 0U);
+  total = 2000;
+  received = 500;
+  fake.AdvanceClock(100);
+  EXPECT_EQ(calls.back().percent, 25U);
   received = 2000;
   fake.AdvanceClock(100);
   EXPECT_EQ(calls.back().percent, 100U);
