@@ -8,7 +8,9 @@ Failures end in bounded time and a retry then works: no concentrator, a
 wrong password and a peer that falls silent, one after another in one
 boot. The update tool's connection page logs in over PPPoE with the keys a
 user presses: a wrong password ends in "Connection Failed.", the right one
-carries the name lookup and the server's connection through the link."""
+carries the name lookup and the server's connection through the link, and
+with the internet update's own network behind the concentrator the newer
+release is found, downloaded, flashed and runs."""
 import re
 import signal
 import subprocess
@@ -24,6 +26,9 @@ import varstore
 from machine import FIRMWARE, Machine, MachineError
 from machine_args import machine_arguments
 from peers.pppoe_namespace import Namespace, wait_for_line
+from peers.update_network import GATEWAY
+from test_internet_update import (assert_new_version_runs, board_offers_internet_update, flash_offered_release, image,
+                                  network, open_connection_page, press, settle, stack_on)
 from test_setup import wait_for_pixels
 
 PEERS = Path(__file__).resolve().parent / "peers"
@@ -243,3 +248,39 @@ def test_the_update_tool_connects_over_pppoe(peers, tmp_path, auth, password):
         assert "https: no trusted authority is configured" in log
         assert "update: status File not found!" in log
     assert password not in machine.log()
+
+
+def test_over_pppoe_the_newer_release_is_flashed_and_runs(network, make_machine, tmp_path, image):
+    """The internet update's own network, reached through the concentrator:
+    its DNS and HTTPS server answer the session's IPv4 as local addresses."""
+    log = tmp_path / "concentrator.log"
+    concentrator = subprocess.Popen(
+        network.command("/usr/bin/python3", str(PEERS / "pppoe_concentrator.py"), "--interface", "tap0", "--log",
+                        str(log), "--auth", "chap", "--user", UI_USER, "--password", UI_PASSWORD, "--local-ip",
+                        SERVER_IP, "--client-ip", CLIENT_IP, "--dns", GATEWAY, "--tun", "ppp0"),
+        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+    try:
+        assert concentrator.stdout.readline().strip() == "ready"
+        machine = make_machine()
+        machine.code.write_bytes(image["code"].read_bytes())
+        board_offers_internet_update(machine)
+        stack_on(machine)
+        open_connection_page(machine, tmp_path)
+        shot = tmp_path / "pppoe.png"
+        press(machine, shot, "right")
+        press_until(machine, "ret", lambda: "update: connection frame pppoe" in machine.log(), "PPPoE frame")
+        settle(machine, shot)
+        press(machine, shot, *UI_USER, "down", *UI_PASSWORD, "down", "right")
+        machine.send_keys("ret")
+        machine.wait_for("update: connection frame note", deadline_seconds=120)
+        assert "!!PPP Connect IpConfig!!" in machine.log().splitlines()
+        assert "update: offers NORV0004.zip" in machine.log().splitlines(), machine.log()
+        flash_offered_release(machine, tmp_path)
+        assert_new_version_runs(machine, image, tmp_path)
+        lines = log.read_text().splitlines()
+        assert f"chap accepted {UI_USER}" in lines and f"ipcp open {CLIENT_IP} dns {GATEWAY}" in lines
+        assert sum(line.startswith("ipv4 to client") for line in lines) > 1000, len(lines)
+        assert UI_PASSWORD not in machine.log()
+    finally:
+        concentrator.terminate()
+        concentrator.wait(10)
