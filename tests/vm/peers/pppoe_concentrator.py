@@ -24,6 +24,7 @@ import socket
 import struct
 import subprocess
 import sys
+import time
 
 ETH_P_ALL = 0x0003
 DISCOVERY = 0x8863
@@ -36,6 +37,11 @@ CONF_REQ, CONF_ACK, CONF_NAK, CONF_REJ, TERM_REQ, TERM_ACK, CODE_REJ, PROTO_REJ,
 TUNSETIFF = 0x400454CA
 IFF_TUN, IFF_NO_PI = 0x0001, 0x1000
 MRU = 1492
+# A Configure-Request that is not acknowledged is sent again, as RFC 1661's
+# restart timer does: a client may miss the first one while it switches from
+# discovery to session frames.
+RESTART_SECONDS = 1.0
+MAX_CONFIGURE = 10
 
 
 def mac_text(mac):
@@ -79,6 +85,7 @@ class Session:
         self.challenge = b""
         self.challenge_id = 0
         self.magic = random.getrandbits(32) or 1
+        self.pending = {}  # protocol: (request packet, times sent, when last sent)
 
 
 class Concentrator:
@@ -172,13 +179,32 @@ class Concentrator:
         order = ["pads", "lcp", "auth", "ipcp"]
         return self.silent_after is not None and order.index(session.stage) >= order.index(self.silent_after)
 
+    def send_request(self, session, protocol, identifier, data):
+        session.pending[protocol] = (identifier, data, 1, time.monotonic())
+        self.send_ppp(session, protocol, CONF_REQ, identifier, data)
+
     def send_lcp_request(self, session):
         auth = struct.pack("!H", PAP) if self.args.auth == "pap" else struct.pack("!HB", CHAP, 5)
         data = option(1, struct.pack("!H", MRU)) + option(3, auth) + option(5, struct.pack("!I", session.magic))
-        self.send_ppp(session, LCP, CONF_REQ, 1, data)
+        self.send_request(session, LCP, 1, data)
 
     def send_ipcp_request(self, session):
-        self.send_ppp(session, IPCP, CONF_REQ, 2, option(3, socket.inet_aton(self.args.local_ip)))
+        self.send_request(session, IPCP, 2, option(3, socket.inet_aton(self.args.local_ip)))
+
+    def restart(self):
+        now = time.monotonic()
+        for session in list(self.sessions.values()):
+            if self.silent or self.muted(session):
+                continue
+            for protocol, (identifier, data, sent, last) in list(session.pending.items()):
+                if now - last < RESTART_SECONDS:
+                    continue
+                if sent >= MAX_CONFIGURE:
+                    del session.pending[protocol]
+                    self.log(f"no answer to the request of 0x{protocol:04x}")
+                    continue
+                session.pending[protocol] = (identifier, data, sent + 1, now)
+                self.send_ppp(session, protocol, CONF_REQ, identifier, data)
 
     def on_session(self, session, payload):
         if len(payload) < 2:
@@ -206,6 +232,7 @@ class Concentrator:
             session.lcp_theirs_acked = True
         elif code == CONF_ACK and identifier == 1:
             session.lcp_ours_acked = True
+            session.pending.pop(LCP, None)
         elif code in (CONF_NAK, CONF_REJ):
             self.log("lcp request refused by client")
             return
@@ -270,6 +297,7 @@ class Concentrator:
             session.ipcp_theirs_acked = True
         elif code == CONF_ACK and identifier == 2:
             session.ipcp_ours_acked = True
+            session.pending.pop(IPCP, None)
         elif code == TERM_REQ:
             return self.send_ppp(session, IPCP, TERM_ACK, identifier, b"")
         if session.stage == "auth" and session.ipcp_ours_acked and session.ipcp_theirs_acked:
@@ -315,9 +343,10 @@ class Concentrator:
         sources = [self.socket] + ([self.tun] if self.tun is not None else [])
         while True:
             try:
-                ready, _, _ = select.select(sources, [], [], 1.0)
+                ready, _, _ = select.select(sources, [], [], RESTART_SECONDS / 4)
             except InterruptedError:
                 continue
+            self.restart()
             for source in ready:
                 if source is self.socket:
                     self.from_wire()
