@@ -22,7 +22,7 @@ constexpr uint32_t kRootItem = 0xA009, kDimItem = 0xA00A, kBandItem = 0xA00B, kP
 constexpr EFI_STRING_ID kTitleString = 0x1F6, kNoDevicesString = 0x1A5, kCancelString = 0x39, kKeysString = 0x1A7;
 constexpr uint32_t kTextValue = static_cast<uint32_t>(WidgetValueType::kString);
 constexpr uint32_t kListValue = static_cast<uint32_t>(WidgetValueType::kOneOf);
-constexpr uint32_t kRootKind = 0x10100;
+constexpr uint32_t kRootKind = 0x10100, kButtonKind = 0x10015;
 
 constexpr ItemTableRow kRows[] = {
     {nullptr, 0, 0, WidgetType::kAnimatedPageContainer, 0, kRootRow, kRootItem},
@@ -38,6 +38,7 @@ constexpr ItemTableRow kRows[] = {
 constexpr RowKind kKinds[] = {
     {kRootRow, kRootKind},
     {7, StaticKind::kEmptyList},
+    {8, kButtonKind},
 };
 
 constexpr auto kStyles = ListPopupStyles(

@@ -19,7 +19,7 @@ constexpr uint32_t kFirstPack = 539;
 constexpr uint32_t kFirstId = 549;
 constexpr UINTN kLabelChars = 50;  // 100 bytes
 constexpr int32_t kMarkHeight = 2;
-constexpr int32_t kMarkInset = 4;  // from the half's ends and the bottom
+constexpr int32_t kMarkReach = 8;  // beyond each end of the label
 
 // Raises the toggle request with the value asked for; the owner commits it.
 class CToggleAction final : public CWidgetAction {
@@ -196,6 +196,7 @@ void CToggleSwitch::OnXChanged() {
   const int32_t w = picture_->GetWidth();
   first_->GetLayer()->SetX(w / 4 - first_->GetLayer()->GetWidth() / 2);
   second_->GetLayer()->SetX(3 * w / 4 - second_->GetLayer()->GetWidth() / 2);
+  PlaceValueMark();
 }
 
 void CToggleSwitch::OnYChanged() {
@@ -203,6 +204,7 @@ void CToggleSwitch::OnYChanged() {
   if (!LabelsShown()) return;
   const int32_t h = picture_->GetHeight();
   for (CTextElement* label : {first_, second_}) label->GetLayer()->SetY(h / 2 - label->GetLayer()->GetHeight() / 2);
+  PlaceValueMark();
 }
 
 void CToggleSwitch::OnWidthChanged() {
@@ -219,17 +221,18 @@ void CToggleSwitch::OnHeightChanged() {
   PlaceValueMark();
 }
 
-// The bar takes the labels' colour, so it follows the look as they do.
+// The bar underlines the label of the value, in the labels' colour, so it
+// follows the look as they do.
 void CToggleSwitch::PlaceValueMark() {
   if (mark_ == nullptr) return;
   const bool shown = LabelsShown() && picture_->GetImage() == nullptr;
   if (mark_->GetVisible() != shown) mark_->SetVisible(shown);
   if (!shown) return;
-  const int32_t half = picture_->GetWidth() / 2;
-  mark_->SetX((value_ != 0 ? 0 : half) + kMarkInset);
-  mark_->SetY(picture_->GetHeight() - kMarkInset - kMarkHeight);
-  mark_->SetWidth(half - 2 * kMarkInset);
+  const CLayer* label = (value_ != 0 ? first_ : second_)->GetLayer();
+  mark_->SetX(label->GetX() - kMarkReach);
+  mark_->SetY(label->GetY() + label->GetHeight());
+  mark_->SetWidth(label->GetWidth() + 2 * kMarkReach);
   mark_->SetHeight(kMarkHeight);
-  const uint32_t colour = first_->GetLayer()->GetForegroundColor();
+  const uint32_t colour = label->GetForegroundColor();
   if (mark_->GetBackgroundColor() != colour) mark_->SetBackgroundColor(colour);
 }

@@ -171,22 +171,24 @@ TEST_F(ToggleSwitchTest, TheFocusedSwitchIsFilledAsTheStyleSays) {
 }
 
 // Without pictures the switch once showed "On" and "Off" alike whatever
-// its value: a bar in the labels' colour now lies under the chosen half.
+// its value: a bar in the labels' colour now underlines the chosen one.
 TEST_F(ToggleSwitchTest, WithoutPicturesABarUnderTheChosenHalfShowsTheValue) {
   constexpr uint32_t kWhite = 0xFFFFFFFF;
   StyleList style;
   style.Add32(StylePropertyId::kTextColor, kWhite);
   toggle->ApplyProperties(style.Head());
-  // The switch spans 200..300 and 200..240; the bar is 2 pixels high, 4
-  // above the bottom, and stops 4 short of its half's ends.
-  const int32_t bar_y = 200 + 40 - 4 - 1;
+  // The labels are centred in their halves of the switch at 200..300.
   for (const uint8_t on : {1, 0}) {
     SCOPED_TRACE(on);
     toggle->SetValue(Byte(on), 1);
     Frame();
-    EXPECT_TRUE(toggle->ValueMark()->GetVisible());
+    const CLayer* mark = toggle->ValueMark();
+    ASSERT_TRUE(mark->GetVisible());
+    const int32_t bar_y = mark->GetScreenY();
     EXPECT_EQ(ScreenPixel(on != 0 ? 225 : 275, bar_y), kWhite);
-    EXPECT_NE(ScreenPixel(on != 0 ? 275 : 225, bar_y), kWhite) << "the other half has none";
+    EXPECT_NE(ScreenPixel(on != 0 ? 275 : 225, bar_y), kWhite) << "the other label has none";
+    EXPECT_GE(mark->GetScreenX(), 200);
+    EXPECT_LE(mark->GetScreenX() + mark->GetWidth(), 300) << "inside the switch";
   }
   Snapshot("toggle-switch-off", 190, 190, 120, 60);
 }
