@@ -5,8 +5,8 @@
 #include "boot/bootoptions.h"
 #include "frontend/dashboard.h"
 #include "frontend/front_page.h"
-#include "frontend/front_page_style.h"
 #include "frontend/list_answer.h"
+#include "frontend/list_popup_style.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
@@ -17,15 +17,13 @@ constinit BootMenuState BootMenu;
 
 namespace {
 
-using Id = StylePropertyId;
-
 constexpr uint32_t kRootRow = 1, kPanelRow = 4;
 constexpr uint32_t kRootItem = 0xA009, kDimItem = 0xA00A, kBandItem = 0xA00B, kPanelItem = 0xA00C, kTitleItem = 0xA00D,
                    kLineItem = 0xA00E, kKeysItem = 0xA00F, kListItem = 0xA010, kCancelItem = 0xA011;
 constexpr EFI_STRING_ID kTitleString = 0x1F6, kNoDevicesString = 0x1A5, kCancelString = 0x39, kKeysString = 0x1A7;
 constexpr uint32_t kTextValue = static_cast<uint32_t>(WidgetValueType::kString);
 constexpr uint32_t kListValue = static_cast<uint32_t>(WidgetValueType::kOneOf);
-constexpr uint32_t kRootKind = 0x10100;
+constexpr uint32_t kRootKind = 0x10100, kButtonKind = 0x10015;
 
 constexpr ItemTableRow kRows[] = {
     {nullptr, 0, 0, WidgetType::kAnimatedPageContainer, 0, kRootRow, kRootItem},
@@ -41,41 +39,11 @@ constexpr ItemTableRow kRows[] = {
 constexpr RowKind kKinds[] = {
     {kRootRow, kRootKind},
     {7, StaticKind::kEmptyList},
+    {8, kButtonKind},
 };
 
-constexpr StyleTableRow kStyles[] = {
-    NORV_FRONT_BOX(kRootItem, 0, 0, 1024, 786),
-    EndOfRun(kRootItem),
-    NORV_FRONT_BOX(kDimItem, 0, 0, 1024, 768),
-    StyleRow(kDimItem, Id::kBackgroundColor, 0xFF000000),
-    StyleRow(kDimItem, Id::kAlpha, 70),
-    EndOfRun(kDimItem),
-    NORV_FRONT_BOX(kBandItem, 0, 229, 1024, 410),
-    StyleRow(kBandItem, Id::kBackgroundColor, FrontStyle::kPanel),
-    EndOfRun(kBandItem),
-    NORV_FRONT_BOX(kPanelItem, 256, 239, 512, 340),
-    EndOfRun(kPanelItem),
-    NORV_FRONT_LABEL(kTitleItem, 0, 0, 512, 18, FrontStyle::kText),
-    EndOfRun(kTitleItem),
-    StyleRow(kLineItem, Id::kWidth, 512),
-    StyleRow(kLineItem, Id::kHeight, 10),
-    StyleRow(kLineItem, Id::kTextColor, FrontStyle::kAccent),
-    EndOfRun(kLineItem),
-    StyleRow(kListItem, Id::kWidth, 512),
-    StyleRow(kListItem, Id::kHeight, 300),
-    StyleRow(kListItem, Id::kFontSize, 16),
-    StyleRow(kListItem, Id::kTextColor, FrontStyle::kText),
-    StyleRow(kListItem, Id::kFocusedTextColor, FrontStyle::kOnAccent),
-    StyleRow(kListItem, Id::kSelectedTextColor, FrontStyle::kOnAccent),
-    StyleRow(kListItem, Id::kFocusedBackgroundColor, FrontStyle::kAccent),
-    EndOfRun(kListItem),
-    NORV_FRONT_BOX(kCancelItem, 638, 594, 130, 35),
-    NORV_FRONT_BUTTON(kCancelItem, 14),
-    EndOfRun(kCancelItem),
-    NORV_FRONT_LABEL(kKeysItem, 256, 604, 360, 14, FrontStyle::kDimText),
-    EndOfRun(kKeysItem),
-    kEndOfStyleTable,
-};
+constexpr auto kStyles = ListPopupStyles(
+    {kRootItem, kDimItem, kBandItem, kPanelItem, kTitleItem, kLineItem, kListItem, kCancelItem, kKeysItem});
 
 constexpr EFI_GUID kBoardItemControlGuid = {
     0x0024FD50, 0x3BC1, 0x436C, {0xBD, 0xDD, 0x2C, 0x92, 0x51, 0x5C, 0x12, 0x85}};
@@ -96,7 +64,7 @@ void ReleaseList() {
 }
 
 void BuildBootMenuItems() {
-  BootMenu.nodes = BuildTableTree(kRows, kKinds, kStyles);
+  BootMenu.nodes = BuildTableTree(kRows, kKinds, kStyles.data());
   BootMenu.root = TableTreeRoot(BootMenu.nodes, kRows);
   if (BootMenu.root == nullptr) return;
   BootMenu.root->interactive = 1;

@@ -7,8 +7,8 @@
 #include "engine/engine.h"
 #include "engine/format.h"
 #include "engine/strings.h"
-#include "frontend/front_page_style.h"
 #include "frontend/list_answer.h"
+#include "frontend/list_popup_style.h"
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
@@ -20,8 +20,6 @@
 constinit ScreenCaptureState ScreenCapture;
 
 namespace {
-
-using Id = StylePropertyId;
 
 constexpr uint32_t kRootRow = 1, kFrameRow = 4;
 constexpr uint32_t kRootItem = 0xA00A, kDimItem = 0xA00B, kBandItem = 0xA00C, kFrameItem = 0xA00D, kPromptItem = 0xA00E,
@@ -53,39 +51,8 @@ constexpr RowKind kKinds[] = {
     {8, kButtonKind},      {9, ItemKind::kTextLabel},
 };
 
-constexpr StyleTableRow kStyles[] = {
-    NORV_FRONT_BOX(kRootItem, 0, 0, 1024, 786),
-    EndOfRun(kRootItem),
-    NORV_FRONT_BOX(kDimItem, 0, 0, 1024, 768),
-    StyleRow(kDimItem, Id::kBackgroundColor, 0xFF000000),
-    StyleRow(kDimItem, Id::kAlpha, 70),
-    EndOfRun(kDimItem),
-    NORV_FRONT_BOX(kBandItem, 0, 229, 1024, 410),
-    StyleRow(kBandItem, Id::kBackgroundColor, FrontStyle::kPanel),
-    EndOfRun(kBandItem),
-    NORV_FRONT_BOX(kFrameItem, 256, 239, 512, 340),
-    EndOfRun(kFrameItem),
-    NORV_FRONT_LABEL(kPromptItem, 0, 0, 512, 18, FrontStyle::kText),
-    EndOfRun(kPromptItem),
-    StyleRow(kLineItem, Id::kWidth, 512),
-    StyleRow(kLineItem, Id::kHeight, 10),
-    StyleRow(kLineItem, Id::kTextColor, FrontStyle::kAccent),
-    EndOfRun(kLineItem),
-    StyleRow(kListItem, Id::kWidth, 512),
-    StyleRow(kListItem, Id::kHeight, 300),
-    StyleRow(kListItem, Id::kFontSize, 16),
-    StyleRow(kListItem, Id::kTextColor, FrontStyle::kText),
-    StyleRow(kListItem, Id::kFocusedTextColor, FrontStyle::kOnAccent),
-    StyleRow(kListItem, Id::kSelectedTextColor, FrontStyle::kOnAccent),
-    StyleRow(kListItem, Id::kFocusedBackgroundColor, FrontStyle::kAccent),
-    EndOfRun(kListItem),
-    NORV_FRONT_BOX(kCancelItem, 638, 594, 130, 35),
-    NORV_FRONT_BUTTON(kCancelItem, 14),
-    EndOfRun(kCancelItem),
-    NORV_FRONT_LABEL(kKeysItem, 256, 604, 360, 14, FrontStyle::kDimText),
-    EndOfRun(kKeysItem),
-    kEndOfStyleTable,
-};
+constexpr auto kStyles = ListPopupStyles(
+    {kRootItem, kDimItem, kBandItem, kFrameItem, kPromptItem, kLineItem, kListItem, kCancelItem, kKeysItem});
 
 // The drive page is freed from the loop's deferred pass: a close asked for
 // by the page's own list or button must not destroy the widget whose
@@ -207,7 +174,7 @@ void CaptureScreenToUsb() {
 }
 
 void BuildScreenCaptureDrivePage() {
-  ScreenCapture.nodes = BuildTableTree(kRows, kKinds, kStyles);
+  ScreenCapture.nodes = BuildTableTree(kRows, kKinds, kStyles.data());
   ScreenCapture.root = TableTreeRoot(ScreenCapture.nodes, kRows);
   if (ScreenCapture.root == nullptr) return;
   ScreenCapture.root->interactive = 1;

@@ -16,6 +16,7 @@
 #include "gui/widgets/controls/clock_display.h"
 #include "gui/widgets/controls/date_picker.h"
 #include "gui/widgets/controls/dial_gauge.h"
+#include "gui/widgets/controls/gauge_needle.h"
 #include "gui/widgets/controls/item_button.h"
 #include "gui/widgets/controls/progress_bar.h"
 #include "gui/widgets/controls/text_label.h"
@@ -130,20 +131,26 @@ void AddPickers(CLayer* gallery) {
   AddPicker<CTimePicker>(gallery, 344, 250, WidgetState::kDisabled);
 }
 
+// The gauges' figures are drawn for a 200-pixel dial: the scale's numbers
+// then keep clear of the value below the centre.
 void AddGauges(CLayer* gallery) {
+  constexpr int32_t kDial = 200;
   Caption(gallery, 24, 336, u"Dial gauge: 0-270 at 0 and 450, -45-225 at 900, a full turn at 600");
   int32_t x = 24;
   for (const GaugeShow& show : kGauges) {
-    auto* gauge = Place<CDialGauge>(gallery, x, 360, 180, 180);
+    auto* gauge = Place<CDialGauge>(gallery, x, 360, kDial, kDial);
     gauge->start_angle = static_cast<float>(show.start);
     gauge->end_angle = static_cast<float>(show.end);
     gauge->number_color = kWhite;
+    gauge->major_tick_color = kWhite;
+    gauge->minor_tick_color = kDisabled;
+    gauge->DrawnNeedle()->color = kAccent;
     gauge->ValueText()->GetLayer()->SetForegroundColor(kWhite);
     gauge->SetValueType(WidgetValueType::kUnsigned16);
     PoolPtr<uint8_t> value = AllocateZeroed<uint8_t>(sizeof(show.value));
     if (value) std::memcpy(value.Get(), &show.value, sizeof(show.value));
     gauge->SetValue(std::move(value), sizeof(show.value));
-    x += 200;
+    x += kDial + 24;
   }
 }
 
@@ -192,6 +199,13 @@ constinit StylePropertyList kControlStyle[] = {
     {Id(StylePropertyId::kHoveredBorderColor), 4, nullptr, kAccentText.bytes},
     {Id(StylePropertyId::kMarginX), 4, nullptr, kMarginWide.bytes},
     {Id(StylePropertyId::kMarginY), 4, nullptr, kMarginTall.bytes},
+};
+
+// An edit box draws its line from the top of its content: a smaller margin
+// than a button's keeps the line in the middle of the box.
+constexpr Number kEditMarginTall = Le(3);
+constinit StylePropertyList kEditMargin[] = {
+    {Id(StylePropertyId::kMarginY), 4, nullptr, kEditMarginTall.bytes},
 };
 
 constinit StylePropertyList kComboStyle[] = {
@@ -300,6 +314,7 @@ void AddEditBoxes(CLayer* page) {
   if (range) *range = RangeBinding{{BindingKind::kUnsigned8Range}, 10, 100, 5, DisplayFlag::kUnsignedDecimal};
   auto* number = Place<CEditBox>(page, 24, 80, 220, 32);
   number->ApplyProperties(Chain(kControlStyle));
+  number->ApplyProperties(Chain(kEditMargin));
   number->SetBindingKind(BindingKind::kUnsigned8Range);
   number->SetBinding(range.Release());
   number->SetValueType(WidgetValueType::kUnsigned8);
@@ -314,6 +329,7 @@ void AddEditBoxes(CLayer* page) {
     if (lengths) *lengths = TextLengthBinding{{BindingKind::kTextLength}, 0, 16};
     auto* box = Place<CEditBox>(page, x, 80, 220, 32);
     box->ApplyProperties(Chain(kControlStyle));
+    box->ApplyProperties(Chain(kEditMargin));
     box->SetBindingKind(BindingKind::kTextLength);
     box->SetBinding(lengths.Release());
     box->SetValueType(type);

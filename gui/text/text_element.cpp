@@ -99,6 +99,14 @@ void CTextElement::AlignBox(gfx::Rect& box, float measured_height) const {
   if (vertical_alignment == TextAlign::kEnd) box.top = box.bottom - measured_height;
 }
 
+// Centred and end-aligned text is placed by its measured width, `shift`
+// pixels to the right; start-aligned text keeps the box's left edge.
+void CTextElement::AlignLine(gfx::Rect& box, float width, float shift) {
+  const auto layer_width = static_cast<float>(GetLayer()->GetWidth());
+  if (horizontal_alignment == TextAlign::kCentre) box.left = layer_width / 2 - width * 0.5F + shift;
+  if (horizontal_alignment == TextAlign::kEnd) box.left = layer_width - width + shift;
+}
+
 void CTextElement::DrawOutlinePass(gfx::Canvas& canvas) {
   const CLayer* layer = GetLayer();
   gfx::Paint shadow;
@@ -115,6 +123,9 @@ void CTextElement::DrawOutlinePass(gfx::Canvas& canvas) {
   layout_.wrap = multi_line != 0 ? TextWrap::kWords : TextWrap::kSingleLineWords;
   layout_.align = TextVerticalAlign::kTop;
   AlignBox(box, MeasureTextHeight(layout_));
+  // The shadow keeps its offset from the text however the text is aligned.
+  const auto shift = static_cast<float>(outline_width - kOutlineShift);
+  AlignLine(box, static_cast<float>(MeasureTextWidth(layout_.Plain(), shadow)), shift);
   layout_.box = box;
   layout_.caret_shown = false;
   DrawTextLayout(layout_, canvas, shadow);
@@ -145,9 +156,7 @@ void CTextElement::Paint(gfx::Canvas& canvas) {
   // Only centred and end-aligned text needs its width, a walk over every
   // glyph on each paint.
   if (horizontal_alignment == TextAlign::kCentre || horizontal_alignment == TextAlign::kEnd) {
-    const auto width = static_cast<float>(MeasureTextWidth(layout_.Plain(), paint_));
-    const auto layer_width = static_cast<float>(layer->GetWidth());
-    box.left = horizontal_alignment == TextAlign::kCentre ? layer_width / 2 - width * 0.5F : layer_width - width;
+    AlignLine(box, static_cast<float>(MeasureTextWidth(layout_.Plain(), paint_)), 0);
   }
   layout_.box = box;
   layout_.caret_shown = caret_shown != 0;

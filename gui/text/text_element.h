@@ -64,6 +64,7 @@ class CTextElement : public CObject {
   void FitLayer();
   void DrawOutlinePass(gfx::Canvas& canvas);
   void AlignBox(gfx::Rect& box, float measured_height) const;
+  void AlignLine(gfx::Rect& box, float width, float shift);
 
   const CHAR16* text_ = nullptr;
   int32_t length_ = 0;

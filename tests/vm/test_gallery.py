@@ -16,6 +16,7 @@ PAGES = ["buttons", "pickers", "entry", "containers"]
 ACCENT = (0x1C, 0xEC, 0xFE)
 ITEM = (0x45, 0x47, 0x4A)
 PANEL = (0x2B, 0x2C, 0x2D)
+GROUND = (0x16, 0x18, 0x1A)
 # The first two item buttons of the first page, a point inside each.
 FIRST_BUTTON = (30, 86)
 SECOND_BUTTON = (206, 86)
@@ -24,6 +25,10 @@ SECOND_BUTTON = (206, 86)
 PANEL_WIDTH, PANEL_HEIGHT = 236, 172
 PANEL_LEFT, PANEL_TOP = (1024 - PANEL_WIDTH) // 2, 768 - PANEL_HEIGHT - 96
 FIRST_KEY = (PANEL_LEFT + 8 + 10, PANEL_TOP + 8 + 4)
+# The first dial gauge stands at 24, 360 and is 200 wide: its needle, at 0,
+# points from the centre to 3 o'clock, and nothing lies opposite it.
+NEEDLE = (124 + 46, 460)
+OPPOSITE_NEEDLE = (124 - 46, 460)
 
 
 @pytest.fixture(scope="module")
@@ -66,6 +71,10 @@ def test_the_pages_appear_and_the_arrows_move_the_focus(make_machine, tmp_path, 
     for page in PAGES[1:]:
         machine.send_keys("pgdn")
         machine.wait_for(f"setup: widget gallery page {page}")
+        if page == "pickers":
+            expected = {NEEDLE: ACCENT, OPPOSITE_NEEDLE: GROUND}
+            assert wait_for_pixels(machine, tmp_path / f"{page}.png", expected) == expected
+            continue
         time.sleep(1.0)  # let the page's first frames settle for the picture
         machine.screenshot(tmp_path / f"{page}.png")
     machine.send_keys("pgup")

@@ -11,14 +11,14 @@
 #include "gui/layer.h"
 #include "gui/text/text_element.h"
 #include "gui/text/typeface_table.h"
+#include "gui/widgets/controls/gauge_needle.h"
 #include "gui/widgets/dial_gauge.h"
 
 namespace {
 
 constexpr uint32_t kValueTextColour = 0xFF404040;
 constexpr int32_t kValueTextSize = 18;
-constexpr int32_t kPivot = 100;
-constexpr double kValueTextPlace = 0.57;  // of the content's width and height
+constexpr double kValueTextPlace = 0.57;  // of the content's height
 constexpr float kQuarterTurn = 90.0F;
 constexpr float kFullTurn = 360.0F;
 constexpr float kNumberDrop = 20.0F;  // from the tick's inner end to the baseline
@@ -48,17 +48,21 @@ int32_t GaugeTickCount(float start, float end, float minor_step) {
 CWidget* NewDialGauge(CLayer* parent) { return new CDialGauge(parent); }
 
 CDialGauge::CDialGauge(CLayer* parent) : CWidget(parent) {
-  // The needles show once they have pictures: a turned layer without one
-  // has nothing to show.
-  needle_ = new CLayer(GetContentLayer());
-  needle_->SetVisible(false);
+  // The needle is drawn until a picture takes its place; the overlay
+  // shows only once it has a picture.
+  drawn_needle_ = new CGaugeNeedle(GetContentLayer());
+  drawn_needle_->Release();  // its layer keeps it
+  needle_ = drawn_needle_->GetLayer();
   overlay_ = new CLayer(GetContentLayer());
   overlay_->SetVisible(false);
   value_text_ = new CTextElement(GetContentLayer());
   value_text_->Release();  // its layer keeps it
   value_text_->font_size = kValueTextSize;
   value_text_->horizontal_alignment = TextAlign::kCentre;
+  // Centred under the pivot, the value stays inside the ring of numbers
+  // whatever its width.
   value_text_->GetLayer()->auto_size = true;
+  value_text_->GetLayer()->SetHorizontalAlignment(Alignment::kCentre);
   value_text_->GetLayer()->SetForegroundColor(kValueTextColour);
   shown_ = AllocateZeroed<CHAR16>(2);
   if (shown_) shown_.Get()[0] = u'0';
@@ -69,22 +73,32 @@ void CDialGauge::OnWidthChanged() {
   CWidgetBase::OnWidthChanged();
   if (needle_ == nullptr) return;
   const int32_t width = GetContentLayer()->GetWidth();
-  for (CLayer* layer : {needle_, overlay_}) {
-    layer->SetWidth(width);
-    layer->SetRotationPivot(kPivot, kPivot);
-  }
-  value_text_->GetLayer()->SetX(static_cast<int32_t>(kValueTextPlace * width));
+  for (CLayer* layer : {needle_, overlay_}) layer->SetWidth(width);
+  PlaceNeedles();
 }
 
 void CDialGauge::OnHeightChanged() {
   CWidgetBase::OnHeightChanged();
   if (needle_ == nullptr) return;
   const int32_t height = GetContentLayer()->GetHeight();
-  for (CLayer* layer : {needle_, overlay_}) {
-    layer->SetHeight(height);
-    layer->SetRotationPivot(kPivot, kPivot);
-  }
+  for (CLayer* layer : {needle_, overlay_}) layer->SetHeight(height);
   value_text_->GetLayer()->SetY(static_cast<int32_t>(kValueTextPlace * height));
+  PlaceNeedles();
+}
+
+// The needles turn about the centre of the scale, in whole pixels as the
+// scale's is, and the drawn one reaches the inner end of the ticks.
+void CDialGauge::PlaceNeedles() {
+  const CLayer* own = GetLayer();
+  const CLayer* content = GetContentLayer();
+  const int32_t pivot_x = own->GetWidth() / 2 - content->GetX();
+  const int32_t pivot_y = own->GetHeight() / 2 - content->GetY();
+  for (CLayer* layer : {needle_, overlay_}) layer->SetRotationPivot(pivot_x, pivot_y);
+  drawn_needle_->pivot_x = pivot_x;
+  drawn_needle_->pivot_y = pivot_y;
+  const float tick_top = static_cast<float>(own->GetHeight()) * (1 - tick_radius_factor) / 2;
+  drawn_needle_->tip_y = static_cast<int32_t>(tick_top) + major_tick_length - content->GetY();
+  needle_->Invalidate();
 }
 
 void CDialGauge::ShowPicture(CLayer* layer, PoolPtr<uint8_t>& source, const StylePropertyList& node) {
@@ -148,6 +162,7 @@ void CDialGauge::ApplyProperties(const StylePropertyList* list) {
         break;
     }
   }
+  PlaceNeedles();
   GetLayer()->Invalidate();
 }
 

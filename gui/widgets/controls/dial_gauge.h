@@ -1,14 +1,15 @@
 // CDialGauge: a read-only round meter. It paints a scale of ticks and
 // numbers for the values 0 to 900 between a start and an end angle, turns
-// two needle pictures to the angle of its value and shows the value as
-// text. Angles are whole degrees clockwise from 3 o'clock, and may be
-// negative; the scale never runs past one full turn.
+// its needle (a drawn one, or a picture) and an overlay picture to the angle
+// of its value and shows the value as text below the centre. Angles are whole degrees clockwise from 3 o'clock, and may
+// be negative; the scale never runs past one full turn.
 #pragma once
 
 #include <array>
 
 #include "gui/widgets/widget.h"
 
+class CGaugeNeedle;
 class CTextElement;
 
 enum class GaugeProperty : uint32_t {
@@ -48,6 +49,8 @@ class CDialGauge final : public CWidget {
   CLayer* GetChildLayer() override { return GetLayer(); }
 
   CLayer* Needle() const { return needle_; }
+  // What the needle layer shows until a needle picture is given.
+  CGaugeNeedle* DrawnNeedle() const { return drawn_needle_; }
   CLayer* Overlay() const { return overlay_; }
   CTextElement* ValueText() const { return value_text_; }
   float StartAngle() const { return start_angle; }
@@ -73,11 +76,13 @@ class CDialGauge final : public CWidget {
   // once both its pack and its id are known, in either order.
   bool ApplyPackProperty(const StylePropertyList& node);
   CLayer* PictureLayer(size_t picture);
+  void PlaceNeedles();
   void DrawTick(gfx::Canvas& canvas, bool major);
   void DrawNumber(gfx::Canvas& canvas, int64_t number);
 
-  CLayer* needle_ = nullptr;   // owned by the content layer
-  CLayer* overlay_ = nullptr;  // owned by the content layer
+  CGaugeNeedle* drawn_needle_ = nullptr;  // owned by its layer, the needle layer
+  CLayer* needle_ = nullptr;              // owned by the content layer
+  CLayer* overlay_ = nullptr;             // owned by the content layer
   CTextElement* value_text_ = nullptr;
   PoolPtr<uint8_t> face_source_;
   PoolPtr<uint8_t> needle_source_;

@@ -21,6 +21,8 @@ constexpr int32_t kCancelLabelX = 15;
 constexpr int32_t kButtonWidth = 100;
 constexpr int32_t kButtonHeight = 30;
 constexpr UINTN kFieldChars = 8;
+constexpr int32_t kMarkHeight = 2;
+constexpr int32_t kMarkInsetParts = 5;  // the bar leaves a fifth of the field free at each end
 
 CFieldPicker* PickerOf(ItemDescriptor* context) { return reinterpret_cast<CFieldPicker*>(context); }
 
@@ -106,6 +108,8 @@ CFieldPicker::CFieldPicker(CLayer* parent, uint32_t display_colour,
   for (int i = 0; i < kPickerFields; ++i) {
     fields_[i] = MakeText(popup_, kFieldColour);
     fields_[i]->GetLayer()->SetVisible(false);
+    field_marks_[i] = new CLayer(fields_[i]->GetLayer());
+    field_marks_[i]->SetVisible(false);
   }
   for (int i = 0; i < kPickerFields; ++i) down_[i] = MakeButton(popup_, this, kDownCallbacks[i]);
   set_ = MakeButton(popup_, this, OnSet);
@@ -270,12 +274,26 @@ void CFieldPicker::MoveFieldFocus(int from, int to) {
     const uint32_t colour = i == to && focused != 0 ? focused : normal;
     if (colour != 0 && layer->GetForegroundColor() != colour) layer->SetForegroundColor(colour);
     layer->Invalidate();
+    ShowFieldMark(i, i == to);
   }
   static_cast<void>(from);
   focused_field_ = to;
   CLayer* target = fields_[to]->GetLayer();
   const LayerRef hold(target);
   BroadcastSetFocus(GetApplication(), target);
+}
+
+void CFieldPicker::ShowFieldMark(int field, bool shown) {
+  CLayer* mark = field_marks_[field];
+  mark->SetVisible(shown);
+  if (!shown) return;
+  const CLayer* layer = fields_[field]->GetLayer();
+  const int32_t inset = layer->GetWidth() / kMarkInsetParts;
+  mark->SetX(inset);
+  mark->SetY(layer->GetHeight() - 2 * kMarkHeight);
+  mark->SetWidth(layer->GetWidth() - 2 * inset);
+  mark->SetHeight(kMarkHeight);
+  mark->SetBackgroundColor(layer->GetForegroundColor());
 }
 
 bool CFieldPicker::OnKey(uint32_t action) {

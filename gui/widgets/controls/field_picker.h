@@ -68,6 +68,7 @@ class CFieldPicker : public CWidget {
   CItemButton* SetButton() const { return set_; }
   CItemButton* CancelButton() const { return cancel_; }
   CLayer* Popup() const { return popup_; }
+  CLayer* FieldMark(int field) const { return field_marks_[field]; }
   const QuestionBindingRecord* Range() const { return range_; }
 
  protected:
@@ -84,6 +85,7 @@ class CFieldPicker : public CWidget {
   void Close();
   void ShowField(int field);
   void MoveFieldFocus(int from, int to);
+  void ShowFieldMark(int field, bool shown);
   int FieldOf(const CLayer* layer) const;
   bool IsPopupPart(const CLayer* layer);
   void ShowButtons(WidgetState state);
@@ -107,6 +109,9 @@ class CFieldPicker : public CWidget {
   std::array<CItemButton*, kPickerFields> up_{};
   std::array<CItemButton*, kPickerFields> down_{};
   std::array<CTextElement*, kPickerFields> fields_{};
+  // A bar under the focused field, so that the focus shows by more than
+  // the field's colour; each is owned by its field's layer.
+  std::array<CLayer*, kPickerFields> field_marks_{};
   std::array<PoolPtr<CHAR16>, kPickerFields> field_texts_;
   CItemButton* set_ = nullptr;
   CItemButton* cancel_ = nullptr;

@@ -18,6 +18,8 @@ constexpr uint32_t kFirstFile = 501;
 constexpr uint32_t kFirstPack = 539;
 constexpr uint32_t kFirstId = 549;
 constexpr UINTN kLabelChars = 50;  // 100 bytes
+constexpr int32_t kMarkHeight = 2;
+constexpr int32_t kMarkReach = 8;  // beyond each end of the label
 
 // Raises the toggle request with the value asked for; the owner commits it.
 class CToggleAction final : public CWidgetAction {
@@ -51,12 +53,15 @@ CToggleSwitch::CToggleSwitch(CLayer* parent)
       first_(nullptr),
       second_(nullptr),
       picture_(new CLayer(GetContentLayer())),
+      mark_(nullptr),
       action_(new CToggleAction(this)) {
   content_offset_x = 0;
   content_offset_y = 0;
   picture_->SetVisible(true);
   first_ = MakeLabel(picture_);
   second_ = MakeLabel(picture_);
+  mark_ = new CLayer(picture_);
+  mark_->SetVisible(false);
   packs_.fill(kBuiltInImagePack);
 }
 
@@ -124,6 +129,7 @@ void CToggleSwitch::SetValue(PoolPtr<uint8_t> value, UINTN size) {
   const bool given = value.Get() != nullptr && size != 0;
   if (given) value_ = value.Get()[0] != 0 ? 1 : 0;
   CWidget::SetValue(std::move(value), size);
+  PlaceValueMark();
   if (!LabelsShown()) return;
   if (label_mode_ == static_cast<int32_t>(ToggleLabels::kOnOff)) {
     MakeLabelTexts(u"ON", u"OFF");
@@ -190,6 +196,7 @@ void CToggleSwitch::OnXChanged() {
   const int32_t w = picture_->GetWidth();
   first_->GetLayer()->SetX(w / 4 - first_->GetLayer()->GetWidth() / 2);
   second_->GetLayer()->SetX(3 * w / 4 - second_->GetLayer()->GetWidth() / 2);
+  PlaceValueMark();
 }
 
 void CToggleSwitch::OnYChanged() {
@@ -197,11 +204,13 @@ void CToggleSwitch::OnYChanged() {
   if (!LabelsShown()) return;
   const int32_t h = picture_->GetHeight();
   for (CTextElement* label : {first_, second_}) label->GetLayer()->SetY(h / 2 - label->GetLayer()->GetHeight() / 2);
+  PlaceValueMark();
 }
 
 void CToggleSwitch::OnWidthChanged() {
   CWidgetBase::OnWidthChanged();
   picture_->SetWidth(GetContentLayer()->GetWidth());
+  PlaceValueMark();
   if (!LabelsShown()) return;
   for (CTextElement* label : {first_, second_}) label->GetLayer()->SetWidth(picture_->GetWidth() / 2);
 }
@@ -209,4 +218,21 @@ void CToggleSwitch::OnWidthChanged() {
 void CToggleSwitch::OnHeightChanged() {
   CWidgetBase::OnHeightChanged();
   picture_->SetHeight(GetContentLayer()->GetHeight());
+  PlaceValueMark();
+}
+
+// The bar underlines the label of the value, in the labels' colour, so it
+// follows the look as they do.
+void CToggleSwitch::PlaceValueMark() {
+  if (mark_ == nullptr) return;
+  const bool shown = LabelsShown() && picture_->GetImage() == nullptr;
+  if (mark_->GetVisible() != shown) mark_->SetVisible(shown);
+  if (!shown) return;
+  const CLayer* label = (value_ != 0 ? first_ : second_)->GetLayer();
+  mark_->SetX(label->GetX() - kMarkReach);
+  mark_->SetY(label->GetY() + label->GetHeight());
+  mark_->SetWidth(label->GetWidth() + 2 * kMarkReach);
+  mark_->SetHeight(kMarkHeight);
+  const uint32_t colour = label->GetForegroundColor();
+  if (mark_->GetBackgroundColor() != colour) mark_->SetBackgroundColor(colour);
 }

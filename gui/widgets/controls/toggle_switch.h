@@ -44,6 +44,8 @@ class CToggleSwitch final : public CWidget {
   std::optional<ImageChoice> ChoosePicture();
 
   CLayer* Picture() const { return picture_; }
+  // Without a picture, a bar under the half that names the value shows it.
+  CLayer* ValueMark() const { return mark_; }
   CTextElement* FirstLabel() const { return first_; }
   CTextElement* SecondLabel() const { return second_; }
   uint8_t Value() const { return value_; }
@@ -53,6 +55,7 @@ class CToggleSwitch final : public CWidget {
   bool LabelsShown() const { return label_mode_ != 0; }
   void MakeLabelTexts(const char16_t* on, const char16_t* off);
   void SetLabelColor(uint32_t color);
+  void PlaceValueMark();
   // The picture properties by number, 501-510, 539-548 and 549-558.
   const uint8_t* File(uint32_t id) const;
   const EFI_GUID& Pack(uint32_t id) const;
@@ -66,6 +69,7 @@ class CToggleSwitch final : public CWidget {
   PoolPtr<CHAR16> first_text_;
   PoolPtr<CHAR16> second_text_;
   CLayer* picture_;
+  CLayer* mark_;  // owned by the picture layer
   std::array<PoolPtr<uint8_t>, kToggleImages> files_;
   std::array<uint16_t, kToggleImages> ids_{};
   std::array<EFI_GUID, kToggleImages> packs_{};

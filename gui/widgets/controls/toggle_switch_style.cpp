@@ -42,7 +42,10 @@ std::optional<ImageChoice> CToggleSwitch::ChoosePicture() {
   return PackChoice(539, 540, 549, 550);
 }
 
+// The frame follows the look as every widget's does: a style that fills
+// the focused control shows the switch's focus as well as its labels.
 void CToggleSwitch::UpdateStateColors() {
+  CWidget::UpdateStateColors();
   StateSlot look = StateSlot::kNormal;
   if (GetState() == WidgetState::kDisabled || dimmed != 0) {
     look = StateSlot::kDisabled;
@@ -54,6 +57,7 @@ void CToggleSwitch::UpdateStateColors() {
   }
   if (const std::optional<ImageChoice> picture = ChoosePicture()) ShowImage(picture_, *picture);
   SetLabelColor(text_colors[static_cast<size_t>(look)]);
+  PlaceValueMark();
 }
 
 void CToggleSwitch::SetLabelColor(uint32_t color) {

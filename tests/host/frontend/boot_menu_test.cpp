@@ -9,6 +9,8 @@
 #include "boot/post_state.h"
 #include "frontend/dashboard.h"
 #include "frontend/page_display.h"
+#include "gui/layer.h"
+#include "gui/widgets/widget.h"
 #include "tests/host/frontend/front_pages_fixture.h"
 
 namespace {
@@ -113,6 +115,9 @@ TEST_F(BootMenuTest, TheListHoldsTheEnabledEntriesAndAChoiceBootsItsEntry) {
   OpenBootMenu(nullptr);
   ASSERT_NE(BootMenu.root, nullptr);
   EXPECT_EQ(ListedNames(), (std::vector<std::u16string>{u"Entry 2", u"Entry 4"}));
+  ASSERT_NE(BootMenu.root->widget, nullptr);
+  EXPECT_EQ(BootMenu.root->widget->GetLayer()->GetWidth(), 1024);
+  EXPECT_EQ(BootMenu.root->widget->GetLayer()->GetHeight(), 768) << "the menu covers the screen and no more";
 
   ItemNode* list = FindItemById(BootMenu.root, 0xA010);
   ASSERT_NE(list, nullptr);

@@ -160,6 +160,10 @@ TEST_F(ScreenCaptureTest, F12WritesTheFrameOfTheKeyToTheChosenStick) {
   ASSERT_NE(ScreenCapture.root, nullptr);
   EXPECT_EQ(Pages.current, ScreenCapture.root);
   Pass();  // the drive page is drawn over the frame
+  ASSERT_NE(ScreenCapture.root->widget, nullptr);
+  const CLayer* drive_page = ScreenCapture.root->widget->GetLayer();
+  EXPECT_EQ(drive_page->GetWidth(), 1024);
+  EXPECT_EQ(drive_page->GetHeight(), 768) << "the page covers the screen and no more";
   const uint8_t* copy = ScreenCapture.frame;
   Press(kF12);  // again on the drive page: nothing
   EXPECT_EQ(ScreenCapture.frame, copy);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/change_log.h"
+#include "frontend/confirm_box.h"
 #include "frontend/dialogs/modal_dialog.h"
 #include "frontend/form_pages.h"
 #include "frontend/page_display.h"
@@ -20,7 +21,7 @@ using namespace main_forms;
 
 constexpr EFI_GUID kChangeLogGuid = {0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
 constexpr UINT16 kUp = 0x01, kRight = 0x03, kDown = 0x02, kF10 = 0x14;
-constexpr uint32_t kLastModifiedItem = 0x7832, kPanelListItem = 0xA011;
+constexpr uint32_t kLastModifiedItem = 0x7832, kPanelListItem = 0xA011, kBoxTitleRow = 65, kBoxTextRow = 66;
 
 class SetupChangeTest : public SetupSessionTest {
  protected:
@@ -73,6 +74,37 @@ TEST_F(SetupChangeTest, ANumberTypedIntoItsBoxIsCommittedOnEnter) {
   Play();
   EXPECT_EQ(CachedSetup(kCpuRatioOffset), 34);
   EXPECT_EQ(ShownText(ratio), u"34");
+}
+
+// 99 is above the ratio's 60: the error box comes up once, its Ok brings
+// the page back with the stored 35, and nothing is committed.
+TEST_F(SetupChangeTest, ANumberOutOfRangeIsToldOnceAndTheStoredOneComesBack) {
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kCpuRatioOffset] = 35;
+  Start(setup);
+  OpenTuning();
+  ItemNode& ratio = *ValueOf(kCpuRatioQuestion);
+  Key(kDown);
+  Key(0, u'\b');
+  Key(0, u'\b');
+  Key(0, u'9');
+  Key(0, u'9');
+  Enter();
+  input.Then([this] {
+    ASSERT_TRUE(IsModalDialogRunning());
+    const ItemNode* title = Row(SingleButtonBox.root, kBoxTitleRow);
+    const ItemNode* text = Row(SingleButtonBox.root, kBoxTextRow);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(*title), u"ERROR");
+    EXPECT_EQ(TextOf(*text), u"Invalid Input Range");
+  });
+  Enter();  // the box's Ok
+  input.Then([] { EXPECT_FALSE(IsModalDialogRunning()) << "the box came up a second time"; });
+  Play();
+  EXPECT_FALSE(IsModalDialogRunning());
+  EXPECT_EQ(CachedSetup(kCpuRatioOffset), 35);
+  EXPECT_EQ(ShownText(ratio), u"35");
 }
 
 // The whole road: a preset from the list, a number typed after it (the
@@ -202,6 +234,13 @@ TEST_F(SetupChangeTest, ARefusedSaveIsToldAndTheEditsStay) {
   input.Then([this] {
     EXPECT_TRUE(IsModalDialogRunning());
     Snapshot("refused_save");
+    // The box once came up with an empty title.
+    const ItemNode* title = Row(SingleButtonBox.root, kBoxTitleRow);
+    const ItemNode* text = Row(SingleButtonBox.root, kBoxTextRow);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(*title), u"Submit error");
+    EXPECT_FALSE(TextOf(*text).empty());
   });
   Enter();  // the message's Ok
   Play();

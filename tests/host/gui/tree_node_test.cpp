@@ -71,6 +71,27 @@ TEST_F(TreeNodeTest, NestedNodesAppearWithTheirParentButDisabledOnesNever) {
   EXPECT_EQ(top->GetLayer()->GetHeight(), kTreeHeaderHeight);
 }
 
+// Right opens the focused node and Left closes it again; a node that
+// cannot open stays closed.
+TEST_F(TreeNodeTest, RightExpandsTheFocusedNodeAndLeftCollapsesIt) {
+  CTreeNodeContainer* top = Top();
+  CTreeNodeContainer* child = Sub(top);
+  Settle();
+  BroadcastSetFocus(GetApplication(), top->GetLayer());
+  Key(ControlActionCode::Right);
+  Settle();
+  EXPECT_TRUE(child->GetLayer()->GetVisible());
+  EXPECT_EQ(top->GetLayer()->GetHeight(), 2 * kTreeHeaderHeight);
+  Key(ControlActionCode::Left);
+  Settle();
+  EXPECT_FALSE(child->GetLayer()->GetVisible());
+  EXPECT_EQ(top->GetLayer()->GetHeight(), kTreeHeaderHeight);
+  top->expandable = 0;
+  Key(ControlActionCode::Right);
+  Settle();
+  EXPECT_FALSE(child->GetLayer()->GetVisible()) << "a node that cannot open stays closed";
+}
+
 TEST_F(TreeNodeTest, ArrowsWalkTheVisibleNodesInPreOrder) {
   CTreeNodeContainer* first = Top();
   CTreeNodeContainer* a = Sub(first);

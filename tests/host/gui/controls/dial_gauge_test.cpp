@@ -1,9 +1,15 @@
 #include "gui/widgets/controls/dial_gauge.h"
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "gui/layer.h"
 #include "gui/text/text_element.h"
+#include "gui/widgets/controls/gauge_needle.h"
 #include "tests/host/gui/controls/controls_fixture.h"
 
 namespace {
@@ -98,5 +104,56 @@ TEST_F(DialGaugeTest, PackPicturesShowOnceTheirPackAndIdAreKnown) {
   EXPECT_FALSE(gauge->GetLayer()->GetImageVisible()) << "the face has an id but no pack";
   EXPECT_FALSE(gauge->Overlay()->GetImageVisible());
 }
+
+struct NeedleCase {
+  int32_t start;
+  int32_t end;
+  uint16_t value;
+};
+
+class DialGaugeLookTest : public DialGaugeTest, public testing::WithParamInterface<NeedleCase> {
+ protected:
+  // A screen point `radius` pixels from the centre of the gauge at 100, 100,
+  // along a needle turned clockwise from 12 o'clock by `degrees`.
+  static std::pair<int32_t, int32_t> Along(int32_t degrees, double radius) {
+    const double turn = degrees * std::numbers::pi / 180;
+    return {200 + static_cast<int32_t>(std::lround(radius * std::sin(turn))),
+            200 - static_cast<int32_t>(std::lround(radius * std::cos(turn)))};
+  }
+};
+
+// Numbers in pure red, the value in green and the needle in blue: no red
+// inside the value's box, and the needle's end where the value points.
+// The value once sat right of the centre, and the numbers ran into it; the
+// needle was not drawn at all without a picture.
+TEST_P(DialGaugeLookTest, TheNeedlePointsAtTheValueAndNoNumberRunsIntoIt) {
+  const NeedleCase& c = GetParam();
+  CDialGauge* gauge = MakeGauge(c.start, c.end);
+  gauge->number_color = 0xFFFF0000;
+  gauge->major_tick_color = gauge->minor_tick_color = 0xFF0000FF;
+  gauge->DrawnNeedle()->color = 0xFF0000FF;
+  gauge->ValueText()->GetLayer()->SetForegroundColor(0xFF00FF00);
+  SetNumber<uint16_t>(gauge, WidgetValueType::kUnsigned16, c.value);
+  Frame();
+  Snapshot("dial_gauge_" + std::to_string(c.start) + "_" + std::to_string(c.value), 100, 100, 200, 200);
+  const CLayer* value = gauge->ValueText()->GetLayer();
+  ASSERT_GT(value->GetWidth(), 0);
+  for (int32_t x = value->GetScreenX(); x < value->GetScreenX() + value->GetWidth(); ++x) {
+    for (int32_t y = value->GetScreenY(); y < value->GetScreenY() + value->GetHeight(); ++y) {
+      ASSERT_EQ(ScreenPixel(x, y) & 0x00FF0000, 0U) << "a number at " << x << ", " << y;
+    }
+  }
+  // Ticks start 20 pixels inside the edge and are 8 long: the needle ends
+  // 72 pixels from the centre.
+  const int32_t rotation = gauge->Needle()->GetRotation();
+  const auto [tip_x, tip_y] = Along(rotation, 68);
+  EXPECT_GE(ScreenPixel(tip_x, tip_y) & 0xFF, 0xC0U) << "the needle's end at " << tip_x << ", " << tip_y;
+  const auto [away_x, away_y] = Along(rotation + 180, 68);
+  EXPECT_LT(ScreenPixel(away_x, away_y) & 0xFF, 0x40U) << "nothing behind the pivot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, DialGaugeLookTest,
+                         testing::Values(NeedleCase{0, 270, 450}, NeedleCase{0, 270, 0}, NeedleCase{-45, 225, 900},
+                                         NeedleCase{0, 360, 600}, NeedleCase{0, 270, 300}));
 
 }  // namespace

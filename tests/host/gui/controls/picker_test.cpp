@@ -269,4 +269,56 @@ TEST_F(PickerTest, ACallbackThatRemovesThePickerEndsItsReports) {
   Frame();
 }
 
+// The focused field's soft outline once ignored the centring and drew a
+// dark second day at the field's left edge.
+TEST_F(PickerTest, TheFocusedFieldsOutlineStaysWithItsCentredText) {
+  constexpr uint32_t kGround = 0xFF2B2C2D;
+  auto* picker = Make<CDatePicker>(root, 100, 100, 300, 40);
+  StyleList style;
+  style.Add32(527, 90).Add32(528, 30).Add32(StylePropertyId::kTextColor, 0xFFFFFFFF);
+  style.Add32(StylePropertyId::kBackgroundColor, kGround).Add32(StylePropertyId::kAutoHeight, 1);
+  picker->ApplyProperties(style.Head());
+  picker->SetFocusable(true, nullptr);
+  picker->UpdateFocusRegistration();
+  SetTime(picker, Date(2000, 2, 29));
+  BroadcastSetFocus(GetApplication(), picker->GetLayer());
+  Enter();
+  Frame();
+  Snapshot("date_picker_open_on_panel", 100, 100, 300, 100);
+  ASSERT_TRUE(picker->IsOpen());
+  const CLayer* day = picker->Field(0)->GetLayer();
+  ASSERT_TRUE(day->draw_outline);
+  // "29" at 20 pixels takes the middle 24 or so of the 90-pixel field, and
+  // the focus bar leaves its outer fifths free.
+  for (int32_t x = day->GetScreenX(); x < day->GetScreenX() + 16; ++x) {
+    for (int32_t y = day->GetScreenY(); y < day->GetScreenY() + day->GetHeight(); ++y) {
+      ASSERT_EQ(ScreenPixel(x, y), kGround) << "at " << x << ", " << y;
+    }
+  }
+}
+
+// The focused field once differed from the others only by its colour: a
+// bar in that colour lies under it, and moves with the focus.
+TEST_F(PickerTest, ABarUnderTheFocusedFieldMovesWithTheFocus) {
+  constexpr uint32_t kAccent = 0xFF1CECFE;
+  CDatePicker* picker = MakePicker<CDatePicker>(WidgetValueType::kDate);
+  SetTime(picker, Date(2000, 2, 29));
+  Enter();
+  ASSERT_TRUE(picker->IsOpen());
+  const auto bar_pixel = [&](int field) {
+    const CLayer* layer = picker->Field(field)->GetLayer();
+    return ScreenPixel(layer->GetScreenX() + layer->GetWidth() / 2, layer->GetScreenY() + layer->GetHeight() - 3);
+  };
+  Frame();
+  EXPECT_EQ(bar_pixel(0), kAccent);
+  EXPECT_NE(bar_pixel(1), kAccent);
+  Key(0x03);  // Right: to the month
+  Frame();
+  Snapshot("date_picker_month_focused", 100, 100, 300, 100);
+  EXPECT_NE(bar_pixel(0), kAccent);
+  EXPECT_EQ(bar_pixel(1), kAccent);
+  EXPECT_TRUE(picker->FieldMark(1)->GetVisible());
+  EXPECT_FALSE(picker->FieldMark(0)->GetVisible());
+}
+
 }  // namespace

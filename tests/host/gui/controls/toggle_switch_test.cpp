@@ -141,4 +141,56 @@ TEST_F(ToggleSwitchTest, PicturesFollowTheValueAndTheLook) {
   EXPECT_FALSE(toggle->ChoosePicture().has_value());
 }
 
+// The switch once chose only its picture and label colour, so a style that
+// fills the focused control left the switch looking unfocused.
+TEST_F(ToggleSwitchTest, TheFocusedSwitchIsFilledAsTheStyleSays) {
+  constexpr uint32_t kAccent = 0xFF1CECFE, kDark = 0xFF16181A;
+  StyleList style;
+  style.Add32(StylePropertyId::kDrawFill, 1).Add32(StylePropertyId::kNormalFillColor, 0x00000001);
+  style.Add32(StylePropertyId::kFocusedFillColor, kAccent).Add32(StylePropertyId::kTextColor, 0xFFFFFFFF);
+  style.Add32(StylePropertyId::kFocusedTextColor, kDark);
+  toggle->ApplyProperties(style.Head());
+  toggle->SetValue(Byte(1), 1);
+  toggle->UpdateStateColors();
+  Frame();
+  const uint32_t ground = ScreenPixel(205, 220);
+  EXPECT_NE(ground, kAccent);
+  toggle->SetFocusable(true, nullptr);
+  toggle->UpdateFocusRegistration();
+  BroadcastSetFocus(GetApplication(), toggle->GetLayer());
+  Frame();
+  Snapshot("toggle-switch-focused", 190, 190, 120, 60);
+  EXPECT_EQ(ScreenPixel(205, 220), kAccent) << "left of the labels";
+  EXPECT_EQ(toggle->FirstLabel()->GetLayer()->GetForegroundColor(), kDark);
+  auto* other = Make<CToggleSwitch>(root, 200, 300, 100, 40);
+  other->SetFocusable(true, nullptr);
+  other->UpdateFocusRegistration();
+  BroadcastSetFocus(GetApplication(), other->GetLayer());
+  Frame();
+  EXPECT_EQ(ScreenPixel(205, 220), ground) << "the fill goes with the focus";
+}
+
+// Without pictures the switch once showed "On" and "Off" alike whatever
+// its value: a bar in the labels' colour now underlines the chosen one.
+TEST_F(ToggleSwitchTest, WithoutPicturesABarUnderTheChosenHalfShowsTheValue) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF;
+  StyleList style;
+  style.Add32(StylePropertyId::kTextColor, kWhite);
+  toggle->ApplyProperties(style.Head());
+  // The labels are centred in their halves of the switch at 200..300.
+  for (const uint8_t on : {1, 0}) {
+    SCOPED_TRACE(on);
+    toggle->SetValue(Byte(on), 1);
+    Frame();
+    const CLayer* mark = toggle->ValueMark();
+    ASSERT_TRUE(mark->GetVisible());
+    const int32_t bar_y = mark->GetScreenY();
+    EXPECT_EQ(ScreenPixel(on != 0 ? 225 : 275, bar_y), kWhite);
+    EXPECT_NE(ScreenPixel(on != 0 ? 275 : 225, bar_y), kWhite) << "the other label has none";
+    EXPECT_GE(mark->GetScreenX(), 200);
+    EXPECT_LE(mark->GetScreenX() + mark->GetWidth(), 300) << "inside the switch";
+  }
+  Snapshot("toggle-switch-off", 190, 190, 120, 60);
+}
+
 }  // namespace
