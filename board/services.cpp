@@ -10,6 +10,7 @@
 #include "board/main_forms_service.h"
 #include "board/net/address_config.h"
 #include "board/pointer.h"
+#include "board/signature_hash/signature_hash.h"
 #include "board/status_code_listener.h"
 #include "board/update_authority.h"
 #include "board/verifier/image_verifier.h"
@@ -41,6 +42,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallKeyCode(keyCode));
   status = FirstError(status, InstallPointer(pointer));
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
+  status = FirstError(status, InstallSignatureHash());
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
   status = FirstError(status, InstallPlatformHttp(kUpdateAuthority));
