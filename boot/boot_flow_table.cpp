@@ -6,6 +6,7 @@
 #include "boot/post_state.h"
 #include "boot/protocol_event.h"
 #include "engine/engine.h"
+#include "engine/ifr.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"

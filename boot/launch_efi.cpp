@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr UINTN kPlainTextAttribute = 0x0F;
-
 // Loading and starting run at TPL_APPLICATION; the caller's level is given
 // back when the launch ends.
 class ApplicationTpl {
@@ -86,15 +84,6 @@ void PassLoadOptions(EFI_HANDLE image, const EfiLaunchRequest& request) {
   loaded->LoadOptionsSize = request.loadOptionsSize;
 }
 
-void RepaintTextConsole() {
-  InvalidateTextScreen();
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = SystemTable().ConOut;
-  if (out == nullptr) return;
-  IgnoreStatus(out->EnableCursor(out, FALSE));
-  IgnoreStatus(out->SetAttribute(out, kPlainTextAttribute));
-  IgnoreStatus(out->ClearScreen(out));
-}
-
 void HideCursor() {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = SystemTable().ConOut;
   if (out != nullptr) IgnoreStatus(out->EnableCursor(out, FALSE));
@@ -116,7 +105,7 @@ EFI_STATUS StartLoadedImage(EFI_HANDLE image, const EfiLaunchRequest& request) {
     if (request.reportErrors) {
       IgnoreStatus(ReportStatusCode(kStatusCodeError | kStatusCodeErrorMajor, kBootOptionFailedCode));
     }
-    RepaintTextConsole();
+    ClearTextScreen(ConsoleReset::Keep);
   } else {
     InvalidateBgrt();
   }

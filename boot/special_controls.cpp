@@ -16,7 +16,6 @@
 #include "engine/setup_actions.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"
-#include "platform/uefi/simple_text_out.h"
 #include "textui/browser/browser.h"
 #include "textui/browser/browser_strings.h"
 #include "textui/browser/frames.h"
@@ -48,7 +47,6 @@ enum class SpecialKind : UINT32 {
 };
 
 constexpr UINT32 kLegacyCountVariable = 15;
-constexpr UINTN kPlainConsoleAttribute = 0x0F;
 constexpr EFI_STRING_ID kSecureBootNotice = 0x49;
 constexpr UINT8 kOkBox = 1;
 
@@ -56,14 +54,6 @@ UINT32 RowWord(const UINT8* row, UINTN offset) {
   UINT32 word = 0;
   __builtin_memcpy(&word, row + offset, sizeof(word));
   return word;
-}
-
-void ResetConsole() {
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = SystemTable().ConOut;
-  if (out == nullptr) return;
-  IgnoreStatus(out->Reset(out, FALSE));
-  IgnoreStatus(out->SetAttribute(out, kPlainConsoleAttribute));
-  IgnoreStatus(out->ClearScreen(out));
 }
 
 // A pending reset wins over a launch: the changes are saved and the machine
@@ -78,7 +68,7 @@ bool SaveAndResetFirst() {
 void BootEntry(UINT16 index) {
   if (SaveAndResetFirst() || PostFlow.SetupOnly != 0) return;
   if (ActiveApplication != nullptr) ActiveApplication->RedrawNeeded = 1;
-  ResetConsole();
+  ClearTextScreen(ConsoleReset::First);
   IgnoreStatus(BootListEntryByIndex(index, false));
   SetTextLayoutForScreen();
 }
@@ -152,7 +142,7 @@ bool LaunchRowFiles(const UINT8* row, TextScreenBuffer*& saved) {
   const UINT32 flags = RowWord(row, kRowFlagsOffset);
   if ((flags & (kRowLaunchesFirmwareFile | kRowLaunchesPaths)) == 0) return false;
   if (SaveAndResetFirst() || PostFlow.SetupOnly != 0) return true;
-  ResetConsole();
+  ClearTextScreen(ConsoleReset::First);
   EFI_STATUS status = EFI_NOT_FOUND;
   if ((flags & kRowLaunchesFirmwareFile) != 0) {
     EFI_GUID file;

@@ -9,19 +9,7 @@
 #include "engine/strings.h"
 #include "engine/upcalls.h"
 #include "engine/variables.h"
-#include "platform/uefi/simple_text_out.h"
-
-namespace {
-
-void ResetConsoleOutput() {
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = EngineServices.SystemTable->ConOut;
-  if (out == nullptr) return;
-  IgnoreStatus(out->Reset(out, FALSE));
-  IgnoreStatus(out->ClearScreen(out));
-  IgnoreStatus(out->EnableCursor(out, FALSE));
-}
-
-}  // namespace
+#include "platform/console.h"
 
 EFI_STATUS CleanupEngineResources(EFI_STATUS status) {
   EndTextModeApplication();
@@ -36,6 +24,6 @@ EFI_STATUS CleanupEngineResources(EFI_STATUS status) {
     IgnoreStatus(ResetToStaticSetupData());
   }
   ReleaseGlyphWidthCache();
-  ResetConsoleOutput();
+  ClearConsoleOutput(ConsoleReset::First);
   return status;
 }

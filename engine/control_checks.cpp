@@ -54,8 +54,8 @@ const ControlRecord* HoldingCheck(UINT32 pageIndex, ControlType type, ConditionR
 
 }  // namespace
 
-bool CheckInconsistentIf(const PageRecord& page) {
-  const ControlRecord* c = HoldingCheck(page.PageIndex, ControlType::InconsistentCheck, ConditionResult::Inconsistent);
+bool CheckInconsistentIf(UINT32 pageIndex) {
+  const ControlRecord* c = HoldingCheck(pageIndex, ControlType::InconsistentCheck, ConditionResult::Inconsistent);
   return c != nullptr && ShowCheckMessage(*c, InconsistentIf, kInconsistencyTitle);
 }
 

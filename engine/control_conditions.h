@@ -27,9 +27,10 @@ UINT8 EvaluateOptionSuppressIf(const ControlRecord& control, const UINT8* suppre
 // password); the passwords at setup entry set it.
 extern constinit UINT8 SystemAccessLevel;
 
-// Shows the message of the first inconsistent-if of the page that holds;
-// true when one was shown.
-bool CheckInconsistentIf(const PageRecord& page);
+// Shows the message of the first inconsistent-if of the page at
+// `pageIndex` that holds; true when one was shown. A position without a
+// page has no checks.
+bool CheckInconsistentIf(UINT32 pageIndex);
 // Shows the message of the first no-submit-if that holds on any page bound
 // to a form set; true when one was shown, and the save must not go on.
 bool CheckNoSubmitIf();

@@ -5,6 +5,7 @@
 #include "engine/firmware_services.h"
 #include "engine/forms_sources.h"
 #include "engine/hooks.h"
+#include "engine/ifr.h"
 #include "engine/ifr_access.h"
 #include "engine/memory.h"
 #include "engine/nvar_store.h"

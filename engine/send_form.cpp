@@ -12,7 +12,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables.h"
 #include "engine/version_strings.h"
-#include "platform/uefi/simple_text_in.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -32,11 +32,6 @@ UINTN KeepFormSetHandles(std::span<const EFI_HII_HANDLE> given, EFI_HII_HANDLE* 
     if (FindFormSets(handle, &exported)) kept[count++] = handle;
   }
   return count;
-}
-
-void ResetConsoleInput() {
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = EngineServices.SystemTable->ConIn;
-  if (in != nullptr) IgnoreStatus(in->Reset(in, FALSE));
 }
 
 // Whatever priority the caller held, the session runs at application level.
@@ -60,7 +55,7 @@ EFI_STATUS RunSessionOver(std::span<const EFI_HII_HANDLE> handles, const EFI_GUI
   ParseSettings.sendFormGuidFilter = formSetGuid;
   LowerToApplicationLevel();
   UpdateTitleAndVersionStrings();
-  ResetConsoleInput();
+  ResetConsoleInput(false);
   const UINT8 enterSetup = HoldPostForSession();
   const EFI_STATUS status = RunSetupSession();
   ResumePostAfterSession(enterSetup);

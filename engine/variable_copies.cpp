@@ -2,6 +2,7 @@
 // of records and pages by position.
 #include <algorithm>
 
+#include "engine/ifr.h"
 #include "engine/memory.h"
 #include "engine/setup_data.h"
 #include "engine/variables.h"

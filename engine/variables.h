@@ -86,7 +86,6 @@ UINT8* GetVariableCopy(UINT32 index, const CHAR16* name, const EFI_GUID* guid, U
 // The variable of varstore id 0xF017, whatever id is asked for.
 inline constexpr UINT32 kFixedVarStoreId = 0xF017;
 VariableRecord* FindVariableByVarStoreId(UINT32 ignored, UINT32* index);
-EFI_STATUS GetPageRecord(UINT32 pageIndex, PageRecord** page);
 bool PageHasFlag10(UINT32 pageIndex);
 
 // The user-defaults image (cache entry 3): a UINT32 count, then records of

@@ -33,6 +33,12 @@ void OpenBootMenu(ItemDescriptor* descriptor);
 void CloseBootMenu(ItemDescriptor* descriptor);
 // The list's callback: -1 fills the list, an index boots that line.
 void OnBootMenuList(ItemDescriptor* descriptor, int32_t* value);
+// The boot menu asked for at POST: the popup of the boot-now list, then the
+// boot of the chosen entry and the others through the boot-popup hook,
+// unless "Enter Setup" was chosen. The screen is put back afterwards.
+void RunBootMenuPopup();
+// The popup alone: its choice in BootNowSelection, or the setup request.
+EFI_STATUS ShowBootMenuPopup();
 // Frees the page and its list.
 void ReleaseBootMenu();
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/forms_rebuild.h"
 #include "engine/forms_sources.h"
+#include "engine/ifr.h"
 #include "engine/setup_data.h"
 #include "engine/strings.h"
 #include "engine/variables.h"

@@ -1,5 +1,7 @@
 // BuildAndRunGui: the desktop over the compositor, the blank page, the first
 // setup page and the event loop, then their teardown.
+#include "boot/post_state.h"
+#include "engine/post_status.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/boot_menu.h"
 #include "frontend/change_review.h"
@@ -87,6 +89,17 @@ bool UpdateRequested() {
          request == 1;
 }
 
+// The boot menu asked for at POST comes first; when its boot returns, or
+// it chose setup, the setup pages follow.
+void RunRequestedBootMenu() {
+  if (CurrentPostStatus == PostStatus::BootMenu) {
+    PostFlow.EnterSetup = 0;
+    RunBootMenuPopup();
+    PostFlow.EnterSetup = 1;
+  }
+  CurrentPostStatus = PostStatus::SetupRunning;
+}
+
 // The update boot modes open the update tool in place of setup's first
 // page; a pending update request opens it over that page.
 EFI_STATUS OpenFirstPages() {
@@ -134,6 +147,7 @@ EFI_STATUS BuildAndRunGui() {
   if (BuildDesktop()) {
     BuildFixedPages();
     GraphicalSession.blank_page = BuildTableTree(kBlankRows, {}, kBlankStyles);
+    RunRequestedBootMenu();
     status = OpenFirstPages();
     if (!EFI_ERROR(status)) RunEventLoop(GetApplication());
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/board/console_control.h"
+#include "platform/console.h"
 #include "platform/uefi/base.h"
 
 // The screen layouts that the text screens know.
@@ -81,6 +82,9 @@ void ClearGraphicsScreen();
 // Zeroes the shadow buffer and marks every row dirty, so that the next flush
 // repaints every cell of the console.
 void InvalidateTextScreen();
+// Clears the console to the plain attribute and the shadow with it, so that
+// what an image left on the screen is repainted by the next flush.
+void ClearTextScreen(ConsoleReset reset);
 
 // Quiet boot: the logo stands in for the POST text until a key leaves it.
 // Console start reads it from the password record.

@@ -97,6 +97,11 @@ void InvalidateTextScreen() {
   MarkWholeScreenDirty();
 }
 
+void ClearTextScreen(ConsoleReset reset) {
+  InvalidateTextScreen();
+  ClearConsoleOutput(reset);
+}
+
 void RepackScreenBufferWidth(UINT32 newColumns) {
   if (newColumns >= ScreenColumns || Screen.Current == nullptr) return;
   TextScreenBuffer& screen = *Screen.Current;

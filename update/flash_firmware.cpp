@@ -9,6 +9,7 @@
 #include "frontend/update_capsule.h"
 #include "gui/widgets/widget.h"
 #include "platform/board/console_control.h"
+#include "platform/console.h"
 #include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "platform/services.h"
@@ -36,11 +37,6 @@ void LockConsoleInput() {
   std::ranges::copy(kConsoleLockPassword, password);
   IgnoreStatus(control->LockStdIn(control, password));
   std::ranges::fill(password, CHAR16{0});
-}
-
-void ResetConsoleInput(bool extended) {
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = SystemTable().ConIn;
-  if (input != nullptr) IgnoreStatus(input->Reset(input, extended ? TRUE : FALSE));
 }
 
 void EFIAPI OnResetTimer(EFI_EVENT, void*) { RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr); }

@@ -73,12 +73,14 @@ class GptDisk:
     def put(self, files):
         _fat_put(self.volume, files)
 
-    def short_form_path(self, file_name):
+    def short_form_path(self, file_name=None, partition_guid=None):
         """HD(1,GPT,<partition>) and the file: the path that names the
-        partition alone, wherever its disk is attached."""
-        node = struct.pack("<BBHIQQ16sBB", 4, 1, 42, 1, FIRST_LBA, self.last_lba - FIRST_LBA + 1,
-                           self.partition_guid.bytes_le, 2, 2)
-        return node + load_option.file_path_node(file_name) + load_option.END_NODE
+        partition alone, wherever its disk is attached. Without a file it
+        names the bare partition; another GUID names one that has gone."""
+        guid = partition_guid or self.partition_guid
+        node = struct.pack("<BBHIQQ16sBB", 4, 1, 42, 1, FIRST_LBA, self.last_lba - FIRST_LBA + 1, guid.bytes_le, 2, 2)
+        file_node = load_option.file_path_node(file_name) if file_name else b""
+        return node + file_node + load_option.END_NODE
 
     def emulator_args(self):
         return ["-drive", f"if=none,id=gptdisk,format=raw,file={self.path}",
@@ -101,3 +103,21 @@ def make_cd(path, work, files):
 def cd_emulator_args(path):
     return ["-drive", f"if=none,id=cd,format=raw,media=cdrom,readonly=on,file={path}",
             "-device", "ide-cd,drive=cd,bus=ide.1"]
+
+
+# The emulator's USB drive model and the serial number we give it.
+USB_STORAGE_VENDOR = 0x46F4
+USB_STORAGE_PRODUCT = 0x0001
+
+
+def usb_wwid_path(serial, vendor=USB_STORAGE_VENDOR, product=USB_STORAGE_PRODUCT, interface=0):
+    """UsbWwid(vendor, product, interface, serial): a USB device named by its
+    identity and serial number alone."""
+    encoded = serial.encode("utf-16-le")
+    node = struct.pack("<BBHHHH", 3, 16, 10 + len(encoded), interface, vendor, product) + encoded
+    return node + load_option.END_NODE
+
+
+def second_usb_drive_args(path, serial):
+    return ["-drive", f"if=none,id=wwiddisk,format=raw,file={path}",
+            "-device", f"usb-storage,bus=xhci.0,drive=wwiddisk,serial={serial}"]

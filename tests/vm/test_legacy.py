@@ -61,4 +61,7 @@ def test_disabled_disk_moves_last_and_the_enabled_disks_boot_in_their_order(make
 
 
 def boot_line(machine):
-    return next((line for line in machine.log().splitlines() if line.startswith(BOOT_LINE)), None)
+    """The first whole line of its kind: the port takes a line a character
+    at a time, so the last line of the log may still be growing."""
+    whole = machine.log().split("\n")[:-1]
+    return next((line for line in whole if line.startswith(BOOT_LINE)), None)

@@ -101,10 +101,16 @@ def wait_for_count(machine, line, count):
     machine._wait(lambda: machine.log().splitlines().count(line) >= count, f"{count} x {line!r}", 120)
 
 
-def assert_nothing_typed_is_logged(machine):
-    for typed in ("wrong", USER, SUPERVISOR, USER.upper(), SUPERVISOR.upper()):
-        assert typed not in machine.text_log()
-        assert typed not in machine.serial()
+def assert_nothing_typed_is_logged(machine, typed=("wrong", USER, SUPERVISOR)):
+    """Neither the debug log nor the serial console holds a typed password,
+    in any case, as bytes or as UCS-2 characters, or in its stored form."""
+    logs = (machine.debug_log.read_bytes(), machine.serial_log.read_bytes())
+    for text in typed:
+        for form in (text, text.upper()):
+            for as_bytes in (form.encode(), form.encode("utf-16-le")):
+                assert not [log for log in logs if as_bytes in log], f"{form!r} was logged"
+        if text != "wrong":
+            assert not [log for log in logs if encoded(text)[:8] in log]
 
 
 def test_three_wrong_passwords_never_boot(make_machine, tmp_path):

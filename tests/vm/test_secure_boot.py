@@ -102,7 +102,10 @@ MISSING, PRESENT, DEFAULT = 0, 1, 2  # in the order dbx, dbt, dbr, db, KEK, PK
 
 
 def summary_line(machine):
-    return next((line for line in machine.log().splitlines() if line.startswith(SUMMARY_LINE)), None)
+    """The first whole line of its kind: the port takes a line a character
+    at a time, so the last line of the log may still be growing."""
+    whole = machine.log().split("\n")[:-1]
+    return next((line for line in whole if line.startswith(SUMMARY_LINE)), None)
 
 
 def test_summary_tells_default_key_lists_from_changed_ones(make_machine, tmp_path):

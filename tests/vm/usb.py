@@ -25,3 +25,7 @@ def put_file(image, local, name):
 
 def get_file(image, name, local):
     _mtools("mcopy", "-o", "-i", str(image), "::" + name, str(local))
+
+
+def delete_file(image, name):
+    _mtools("mdel", "-i", str(image), "::" + name)

@@ -193,9 +193,7 @@ PageObject* CurrentPageObject() {
 }
 
 bool TextModePageInconsistent() {
-  if (ActiveApplication == nullptr) return false;
-  PageRecord* page = nullptr;
-  return !EFI_ERROR(GetPageRecord(ActiveApplication->CurrentPage, &page)) && CheckInconsistentIf(*page);
+  return ActiveApplication != nullptr && CheckInconsistentIf(ActiveApplication->CurrentPage);
 }
 
 void EndTextModeApplication() {

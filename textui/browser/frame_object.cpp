@@ -1,5 +1,6 @@
 // The frame class: its controls, how it draws them and which actions it
 // takes.
+#include "engine/control_conditions.h"
 #include "engine/hooks.h"
 #include "engine/ifr.h"
 #include "engine/memory.h"
@@ -176,8 +177,7 @@ EFI_STATUS HandleFrameKey(FrameObject& frame, ActionObject* action) {
   }
   const ControlActionCode code = ActionCodeOf(*action);
   if (code != ControlActionCode::None || IsFunctionKey(action->Data.Key)) {
-    PageRecord* page = nullptr;
-    if (!EFI_ERROR(GetPageRecord(frame.PageIndex, &page)) && CheckInconsistentIf(*page)) {
+    if (CheckInconsistentIf(frame.PageIndex)) {
       IgnoreStatus(action->Methods->ClearAction(action));
     }
   }

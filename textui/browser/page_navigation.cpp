@@ -1,5 +1,6 @@
 // Moving between pages: Escape, the hot clicks of the main area and the
 // navigation help, and the texts of the frames that follow the page.
+#include "engine/control_conditions.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/ifr_access.h"
@@ -76,9 +77,7 @@ void LeaveCurrentPage() {
     return;
   }
   if (own == parent) return;
-  PageRecord* record = nullptr;
-  const bool inconsistent = !EFI_ERROR(GetPageRecord(own, &record)) && CheckInconsistentIf(*record);
-  if (!inconsistent) {
+  if (!CheckInconsistentIf(own)) {
     if (FrameObject* main = FindFrame(*page, static_cast<UINT32>(FrameType::Main)); main != nullptr) {
       FocusFirstControl(*main);
     }

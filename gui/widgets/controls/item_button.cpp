@@ -149,9 +149,15 @@ void CItemButton::ApplyAfterProperties() {
   if (normal_fill == 0) normal_fill = GetLayer()->GetBackgroundColor();
   if (text_ground_ == 0) text_ground_ = text_layer->GetBackgroundColor();
   holder_alpha_ = holder_->GetAlpha();
-  text_layer->SetHeight(GetLayer()->GetHeight());
-  text_layer->SetWidth(GetLayer()->GetWidth() - text_layer->GetX());
+  holder_->SetHeight(InnerHeight());
+  text_layer->SetHeight(InnerHeight());
+  text_layer->SetWidth(InnerWidth() - text_layer->GetX());
 }
+
+// The content layer starts after the margins but keeps the button's size,
+// so the text is centred in what the margins leave on both sides.
+int32_t CItemButton::InnerWidth() { return GetContentLayer()->GetWidth() - 2 * GetLayer()->horizontal_margin; }
+int32_t CItemButton::InnerHeight() { return GetContentLayer()->GetHeight() - 2 * GetLayer()->vertical_margin; }
 
 bool CItemButton::HasIcons() const {
   for (const PackImageRef& icon : icons) {
@@ -302,12 +308,12 @@ void CItemButton::OnFocusOut() {
 
 void CItemButton::OnWidthChanged() {
   CWidgetBase::OnWidthChanged();
-  holder_->SetWidth(GetContentLayer()->GetWidth());
+  holder_->SetWidth(InnerWidth());
 }
 
 void CItemButton::OnHeightChanged() {
   CWidgetBase::OnHeightChanged();
-  holder_->SetHeight(GetContentLayer()->GetHeight());
+  holder_->SetHeight(InnerHeight());
 }
 
 void CItemButton::OnSelectedChanged() {

@@ -56,6 +56,8 @@ class CItemButton : public CWidget {
   void LayOutAbove(const CHAR16* text, bool icons);
   void LayOutTextOnly(const CHAR16* text);
   bool HasIcons() const;
+  int32_t InnerWidth();
+  int32_t InnerHeight();
   bool Inert() { return GetState() != WidgetState::kNormal; }
   void ApplyLook(StateSlot look, bool selected_only);
 

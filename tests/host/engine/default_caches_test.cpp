@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/forms_sources.h"
+#include "engine/ifr.h"
 #include "engine/legacy_order.h"
 #include "tests/host/engine/nvar_builder.h"
 #include "tests/host/engine/variables_fixture.h"

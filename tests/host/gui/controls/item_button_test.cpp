@@ -146,3 +146,19 @@ TEST_F(ItemButtonTest, ACallbackThatDeletesItsButtonLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// A row's button with margins, as the form pages style their link and
+// password prompts: the text stays in the middle of the button, not a
+// margin below it.
+TEST_F(ItemButtonTest, MarginsKeepTheTextInTheMiddleOfTheButton) {
+  StyleList list;
+  list.Add32(StylePropertyId::kMarginX, 8).Add32(StylePropertyId::kMarginY, 7);
+  Apply(list);
+  button->SetValueType(WidgetValueType::kUnsigned16);
+  button->SetValue(Word(42), 2);
+  Frame();
+  const CLayer* own = button->GetLayer();
+  const CLayer* text = button->Text()->GetLayer();
+  EXPECT_EQ(text->GetScreenY() + text->GetHeight() / 2, own->GetScreenY() + own->GetHeight() / 2);
+  EXPECT_LE(text->GetScreenX() + text->GetWidth(), own->GetScreenX() + own->GetWidth() - 8);
+}
