@@ -12,6 +12,7 @@
 #include "board/net/address_config.h"
 #include "board/net/pppoe_ip_layer.h"
 #include "board/pointer.h"
+#include "board/signature_hash/signature_hash.h"
 #include "board/status_code_listener.h"
 #include "board/update_authority.h"
 #include "board/verifier/image_verifier.h"
@@ -45,6 +46,7 @@ EFI_STATUS InstallBoardServices(EFI_HANDLE image, EFI_SYSTEM_TABLE *systemTable)
   status = FirstError(status, InstallPointer(pointer));
   status = FirstError(status, InstallImagePackage());
   status = FirstError(status, InstallImageVerifier(kSigningPublicKey));
+  status = FirstError(status, InstallSignatureHash());
   status = FirstError(status, InstallMainFormsService(mainFormsWatch));
   status = FirstError(status, InstallIp4ConfigMarkers(cardWatch));
   status = FirstError(status, InstallPlatformHttp(kUpdateAuthority));

@@ -3,7 +3,8 @@
 # (vars.fd, made only when missing). The emulator scenarios also boot
 # code-inspect.fd: the same image with the inspector driver added, and
 # code-devices.fd with the test devices (tests/vm/fixtures/devices), and
-# code-handoff.fd with the hand-off of an update (tests/vm/fixtures/handoff). ./run's
+# code-handoff.fd with the hand-off of an update (tests/vm/fixtures/handoff),
+# code-legacy.fd with a Legacy BIOS (tests/vm/fixtures/legacy). ./run's
 # USB drive carries NORV.CAP: the signed update file of the same firmware a
 # version higher (code-offered.fd).
 set(NORV_BASE_CODE /usr/share/OVMF/OVMF_CODE_4M.fd CACHE FILEPATH "The base firmware's code flash")
@@ -41,6 +42,7 @@ norv_compose(code.fd NorvBoard NorvFlash ROOM room.txt)
 norv_compose(code-inspect.fd NorvBoard NorvFlash EXTRA_DRIVER NorvInspector)
 norv_compose(code-devices.fd NorvBoard NorvFlash EXTRA_DRIVER NorvTestDevices)
 norv_compose(code-handoff.fd NorvBoard NorvFlash EXTRA_DRIVER NorvTestHandoff)
+norv_compose(code-legacy.fd NorvBoard NorvFlash EXTRA_DRIVER NorvTestLegacy)
 norv_compose(code-offered.fd NorvBoardOffered NorvFlashOffered)
 
 set(pack_tool ${CMAKE_SOURCE_DIR}/tools/pack/pack.py)
@@ -56,4 +58,5 @@ add_custom_command(
     COMMENT "Making the variable store")
 add_custom_target(norv_firmware ALL DEPENDS ${CMAKE_BINARY_DIR}/code.fd ${CMAKE_BINARY_DIR}/code-inspect.fd
                                              ${CMAKE_BINARY_DIR}/code-devices.fd ${CMAKE_BINARY_DIR}/code-handoff.fd
+                                             ${CMAKE_BINARY_DIR}/code-legacy.fd
                                              ${CMAKE_BINARY_DIR}/NORV.CAP ${CMAKE_BINARY_DIR}/vars.fd)

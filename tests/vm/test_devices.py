@@ -4,6 +4,7 @@ password before anything boots, the drive is frozen before the first
 launch, and a boot option under the controller has the controller repaired
 when its image does not load. The devices report to the debug log."""
 import struct
+import time
 
 import varstore
 from load_option import END_NODE, file_path_node
@@ -50,3 +51,37 @@ def test_escape_goes_on_to_the_master_password(make_machine):
     lines = machine.log().splitlines()
     assert "testdevices: unlock user refused" not in lines
     assert "testdevices: unlock user accepted" not in lines
+
+
+DRIVE_LOCKED = "status error 0x03051004 severity 0x80000000"
+MESSAGE_SECONDS = 1.0  # a message box is drawn before it reads its Enter
+
+
+def refuse(machine, text, line, count):
+    type_text(machine, text)
+    machine.wait_for_count(line, count)
+    time.sleep(MESSAGE_SECONDS)
+
+
+def test_five_failures_leave_the_drive_locked_and_the_boot_goes_on(make_machine, tmp_path):
+    machine = make_machine(image="code-devices.fd")
+    machine.start()
+    machine.wait_for("testdevices: prompt started")
+    # Three user tries, each refusal told; after the third the master
+    # password is offered for the two attempts that are left.
+    for attempt in range(1, 4):
+        refuse(machine, "wrong", "testdevices: unlock user refused", attempt)
+        machine.send_keys("\n")
+    machine.wait_for("testdevices: password flags asked")
+    refuse(machine, "wrong", "testdevices: unlock master refused", 1)
+    machine.send_keys("\n")
+    refuse(machine, "wrong", "testdevices: unlock master refused", 2)
+    machine.screenshot(tmp_path / "drive-locked.png")
+    assert DRIVE_LOCKED not in machine.log()
+    machine.send_keys("\n")  # "Invalid Password. HDD is Locked"
+    machine.wait_for(DRIVE_LOCKED)
+    machine.wait_for("testdevices: frozen")
+    lines = machine.log().splitlines()
+    assert lines.count("testdevices: unlock user refused") == 3
+    assert lines.count("testdevices: unlock master refused") == 2
+    assert not any(line.endswith(" accepted") for line in lines)

@@ -1,10 +1,13 @@
 """Secure boot as the base firmware enforces it, with its test keys
 enrolled: a loader that no enrolled key signed is refused with "Secure Boot
 Violation", and the next option, the same kernel signed with the enrolled
-key, boots."""
+key, boots; the summary that setup keeps of the key lists tells a list
+equal to its default from a changed one."""
 import shutil
 import struct
 import subprocess
+import time
+import uuid
 
 import pytest
 
@@ -12,6 +15,8 @@ import linux
 import load_option
 import usb
 import varstore
+from test_setup import open_setup, wait_for_pixels
+from test_setup_change import FRAME
 
 ENROLLED_VARS = "/usr/share/OVMF/OVMF_VARS_4M.snakeoil.fd"
 TEST_KEY = "/usr/share/ovmf/PkKek-1-snakeoil.key"
@@ -89,3 +94,43 @@ def test_unsigned_loader_is_refused_and_the_next_signed_option_boots(make_machin
     line = next(text for text in machine.serial().splitlines() if "Command line: " in text)
     assert line.endswith("norv.from=signed")
     assert "norv.from=unsigned" not in machine.serial()
+
+
+SECURITY_DATABASE = uuid.UUID("d719b2cb-3d3a-4596-a3bc-dad00e67656f")
+SUMMARY_LINE = "testdevices: secure keys"
+MISSING, PRESENT, DEFAULT = 0, 1, 2  # in the order dbx, dbt, dbr, db, KEK, PK
+
+
+def summary_line(machine):
+    """The first whole line of its kind: the port takes a line a character
+    at a time, so the last line of the log may still be growing."""
+    whole = machine.log().split("\n")[:-1]
+    return next((line for line in whole if line.startswith(SUMMARY_LINE)), None)
+
+
+def test_summary_tells_default_key_lists_from_changed_ones(make_machine, tmp_path):
+    machine = make_machine(image="code-devices.fd")
+    shutil.copyfile(ENROLLED_VARS, machine.vars)
+    enrolled = varstore.read_variable(machine.vars, "db", SECURITY_DATABASE)
+    changed = bytearray(enrolled)
+    changed[-1] ^= 0xFF  # the same list with another certificate's last byte
+    varstore.seed_variable(machine.vars, "dbDefault", enrolled)
+    varstore.seed_variable(machine.vars, "KEKDefault", bytes(changed))
+    machine.start()
+    # The image's locked drive asks first.
+    machine.wait_for("testdevices: prompt started")
+    machine.send_keys(*"secret", "\n")
+    machine.wait_for("testdevices: unlock user accepted")
+    open_setup(machine)
+    assert wait_for_pixels(machine, tmp_path / "frame.png", FRAME, deadline_seconds=60) == FRAME
+    machine.wait_for("setup: form page 0x2714", deadline_seconds=30)
+    assert SUMMARY_LINE not in machine.log()
+    # Previous values, confirmed: the summary is made afresh.
+    machine.send_keys("f2")
+    time.sleep(1.0)
+    machine.screenshot(tmp_path / "previous-values.png")
+    machine.send_keys("\n")
+    machine._wait(lambda: summary_line(machine) is not None, "the summary", 30)
+    line = summary_line(machine)
+    states = [int(word, 16) for word in line.split()[len(SUMMARY_LINE.split()):]]
+    assert states == [PRESENT, MISSING, MISSING, DEFAULT, PRESENT, PRESENT]
