@@ -10,6 +10,7 @@
 #include "frontend/message_box.h"
 #include "frontend/page_display.h"
 #include "frontend/static_values.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 
 constinit BootMenuState BootMenu;
@@ -170,6 +171,7 @@ void OpenBootMenu(ItemDescriptor*) {
   BuildBootMenuItems();
   FillList();
   ShowPage(BootMenu.root, nullptr);
+  DebugPortLine("setup: boot menu shown");  // the scenarios wait for it
 }
 
 void CloseBootMenu(ItemDescriptor*) { ShowPage(Pages.return_page, nullptr); }

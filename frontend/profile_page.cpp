@@ -195,6 +195,9 @@ void FocusFileList() {
 
 void ShowProfileDialog(const ModalDialog&) {
   ShowPage(ProfilePage.root, nullptr);
+  // The page's lists choose a drive or a file through their callbacks: a
+  // choice goes on inside the page, where a popup's list would end it.
+  ModalPopup.active = 0;
   if (ProfilePage.root->widget != nullptr) {
     static_cast<CPageContainer*>(ProfilePage.root->widget)->key_handler = [](ItemDescriptor* context, uint32_t action) {
       if (OnOcProfilePageKey()) return true;

@@ -20,8 +20,10 @@ constexpr UINT8 kBootTimeoutSeconds[] = {3, 0};
 constexpr UINTN kPasswordRecordSize = 81;
 constexpr UINTN kLogoModeByte = 80;
 constexpr UINT8 kScaledLogo = 2;
-// Byte 7 not 0 keeps the setup prompt under the logo.
+// Byte 1 not 0 lets F8 open the boot menu from the dashboard; byte 7 not 0
+// keeps the setup prompt under the logo.
 constexpr UINTN kBoardItemControlSize = 29;
+constexpr UINTN kBootMenuKeyByte = 1;
 constexpr UINTN kKeepPromptByte = 7;
 // Byte 24 not 0 offers the update from the internet.
 constexpr UINTN kInternetUpdateByte = 24;
@@ -45,6 +47,7 @@ constexpr std::array<UINT8, kPasswordRecordSize> PasswordRecord() {
 }
 constexpr std::array<UINT8, kBoardItemControlSize> BoardItemControl() {
   std::array<UINT8, kBoardItemControlSize> control{};
+  control[kBootMenuKeyByte] = 1;
   control[kKeepPromptByte] = 1;
   control[kInternetUpdateByte] = 1;
   return control;

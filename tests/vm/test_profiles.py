@@ -5,84 +5,104 @@ back, and a damaged profile is refused."""
 import time
 import uuid
 
-import pytest
-
 import usb
 import varstore
 from test_favourites import press, reopen_setup
-from test_setup import open_setup
+from test_setup import BAR, GROUND, open_setup, wait_for_pixels
 
 SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
 FAST_BOOT = 37  # the byte of "Setup" that the scenario changes behind setup's back
+PROFILE_HEADER = 20  # the board's profile: a header, then the bytes of "Setup"
+MAIN_PAGE, EXIT_PAGE, TOOL_PAGE = 10004, 10018, 10017
+FRAME = {(760, 300): GROUND, (10, 40): BAR}
+ACCENT = (0x1C, 0xEC, 0xFE)
+# The focused row of each page: the exit page's first row, the tool page's
+# one action under its heading.
+EXIT_SHOWN = {(400, 162): ACCENT, (400, 188): BAR}
+TOOL_SHOWN = {(400, 162): BAR, (400, 188): ACCENT}
 
 
-def open_profile_page(machine):
+def open_profile_page(machine, shot):
     """From the first page: left to the last tab, up to the tab row, left to
-    the tool tab, down to its action, Enter."""
-    press(machine, "left", "up", "left", "down", "ret")
+    the tool tab, down to its action, Enter. Each step waits until its page
+    has slid in and shows its focused row."""
+    machine.wait_for(f"setup: form page {MAIN_PAGE:#x}", 300)
+    assert wait_for_pixels(machine, shot, FRAME, 120) == FRAME
     time.sleep(2)
-
-
-def save_settings(machine, sessions):
-    """F10 and Ok on the change review: the settings are stored and the
-    machine resets into POST again."""
-    press(machine, "f10")
+    press(machine, "left")
+    machine.wait_for(f"setup: form page {EXIT_PAGE:#x}")
+    assert wait_for_pixels(machine, shot, EXIT_SHOWN, 60) == EXIT_SHOWN
     time.sleep(1)
-    press(machine, "ret")
-    machine.wait_for_count("setup: session ended 0x0", sessions)
+    press(machine, "up", "left")
+    machine.wait_for(f"setup: form page {TOOL_PAGE:#x}")
+    assert wait_for_pixels(machine, shot, TOOL_SHOWN, 60) == TOOL_SHOWN
+    time.sleep(1)
+    press(machine, "down", "ret")
+    time.sleep(3)
 
 
-# The board's profile callback finds the session's copy of "Setup" empty,
-# so the save is refused and the text lists no setting of "Setup".
-@pytest.mark.xfail(strict=True, reason="the session's copy of Setup reads empty from the profile callback")
+def read_drive_file(machine, name, local):
+    usb.get_file(machine.drive, name, local)
+    return local.read_bytes()
+
+
 def test_a_profile_is_saved_and_loaded_back_and_a_damaged_one_is_refused(make_machine, tmp_path):
     machine = make_machine().start()
-    open_setup(machine)
-    machine.wait_for("setup: favourites 0xe")
-    time.sleep(2)
-    # "Setup" is stored once, so that the page has settings to save.
-    save_settings(machine, 1)
-    reopen_setup(machine, 2)
+    open_setup(machine, 300)
+    open_profile_page(machine, tmp_path / "frame.png")
+    # Each box is given time to come up before its keys.
+    press(machine, "f2")
     time.sleep(3)
-    open_profile_page(machine)
-    press(machine, "f2", "p", "1", "ret")
+    press(machine, "p", "1", "ret")
     machine.wait_for("setup: profile saved")
-    press(machine, "ret", ["ctrl", "f2"], "t", "ret")
+    time.sleep(3)
+    press(machine, "ret")
+    time.sleep(3)
+    press(machine, ["ctrl", "f2"])
+    time.sleep(3)
+    press(machine, "t", "ret")
     machine.wait_for("setup: settings text saved")
+    time.sleep(3)
     press(machine, "ret")
     machine.stop()
 
-    stored = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
-    assert stored is not None and len(stored) > FAST_BOOT
-    text = usb.get_file(machine.drive, "t_setting.txt", tmp_path / "text.txt").read_bytes()
+    text = read_drive_file(machine, "t_setting.txt", tmp_path / "text.txt")
     assert text[:2] == b"\xff\xfe"
     lines = text[2:].decode("utf-16-le").split("\r\n")
     assert lines[0].startswith("[") and lines[0][5] == "/" and lines[0].endswith("]")
-    assert len(lines) >= 3 and lines[-1] == ""
+    assert "Fast Boot [Disabled]" in lines and lines[-1] == ""
+    # The profile holds the session's whole "Setup", which no save has
+    # stored yet: its standard defaults.
+    profile = read_drive_file(machine, "p1.CMO", tmp_path / "p1.cmo")
+    setup = profile[PROFILE_HEADER:]
+    assert len(setup) > FAST_BOOT and setup[FAST_BOOT] == 0
     # A damaged copy beside it, and a setting changed behind setup's back.
-    profile = usb.get_file(machine.drive, "p1.CMO", tmp_path / "p1.cmo").read_bytes()
     damaged = bytearray(profile)
     damaged[-1] ^= 0xFF
     (tmp_path / "bad.cmo").write_bytes(bytes(damaged))
     usb.put_file(machine.drive, tmp_path / "bad.cmo", "BAD.CMO")
-    changed = bytearray(stored)
+    changed = bytearray(setup)
     changed[FAST_BOOT] ^= 1
     varstore.seed_variable(machine.vars, "Setup", bytes(changed), guid=SETUP_GUID)
 
     machine.start()
-    reopen_setup(machine, 1)
-    time.sleep(3)
-    open_profile_page(machine)
+    reopen_setup(machine, 1, 300)
+    open_profile_page(machine, tmp_path / "frame.png")
     # The file list holds the two profiles in the folder's order; each is
     # tried, so that both verdicts are seen whichever comes first.
     press(machine, "ret", "ret")
-    time.sleep(1)
+    time.sleep(2)
     press(machine, "ret", "down", "ret", "ret")
-    time.sleep(1)
     machine.wait_for("setup: profile loaded")
     machine.wait_for("setup: profile refused 0x1")
-    press(machine, "ret", "esc", "ret")
     time.sleep(2)
-    save_settings(machine, 1)
+    press(machine, "ret", "esc", "ret")
+    time.sleep(3)
+    # The review finds the loaded setting; Ok stores it and resets.
+    press(machine, "f10")
+    machine.wait_for("setup: review: Fast Boot [Enabled]->[Disabled]")
+    time.sleep(2)
+    press(machine, "ret")
+    machine.wait_for("setup: session ended 0x0")
     machine.stop()
-    assert varstore.read_variable(machine.vars, "Setup", SETUP_GUID) == stored
+    assert varstore.read_variable(machine.vars, "Setup", SETUP_GUID) == setup

@@ -19,8 +19,18 @@ TEST_KEY_PASSPHRASE = "snakeoil"  # the package's documented passphrase of its t
 TEST_CERT = "/usr/share/ovmf/PkKek-1-snakeoil.pem"
 LOAD_FAILED = "status error 0x03051002 severity 0x80000000"
 FILE_PATH_NODE = (4, 4)
+PCI_ROOT_NODE = bytes([2, 1, 12, 0])
 END_ENTIRE = (0x7F, 0xFF)
 UNSIGNED, SIGNED = 0x0100, 0x0101
+VIOLATION_RED = "#980000"  # the console's red: the violation box
+
+
+def colour_pixels(picture, colour):
+    """Pixels of one colour in a screenshot, counted by ImageMagick."""
+    result = subprocess.run(["convert", str(picture), "-fill", "black", "+opaque", colour, "-fill", "white",
+                             "-opaque", colour, "-format", "%[fx:mean*w*h]", "info:"],
+                            check=True, capture_output=True, text=True)
+    return float(result.stdout)
 
 
 def volume_path(option_path):
@@ -52,16 +62,13 @@ def signed_kernel(tmp_path):
     return signed
 
 
-# Seen on this machine: with the enrolled test keys the base firmware refuses
-# the signed kernel as well as the unsigned one (a load error for each, the
-# signed one alone in "BootOrder" too), although sbverify accepts its
-# signature with the enrolled certificate. Strict: this fails as soon as the
-# signed option boots.
-@pytest.mark.xfail(strict=True, reason="the base firmware refuses the kernel signed with its enrolled test key")
 def test_unsigned_loader_is_refused_and_the_next_signed_option_boots(make_machine, tmp_path):
     machine = make_machine()
-    shutil.copyfile(ENROLLED_VARS, machine.vars)
+    # Learnt before the enrolled store comes in: its own options (the
+    # front-page application first) would lead the order the path is taken from.
     volume = volume_path(linux.learn_usb_loader_path(machine))
+    assert volume.startswith(PCI_ROOT_NODE)
+    shutil.copyfile(ENROLLED_VARS, machine.vars)
     usb.put_file(machine.drive, linux.kernel_image(), "unsigned.efi")
     usb.put_file(machine.drive, signed_kernel(tmp_path), "signed.efi")
     for number, name in ((UNSIGNED, "unsigned"), (SIGNED, "signed")):
@@ -71,11 +78,14 @@ def test_unsigned_loader_is_refused_and_the_next_signed_option_boots(make_machin
     varstore.seed_variable(machine.vars, "BootOrder", load_option.order([UNSIGNED, SIGNED]))
     linux.seed_timeout(machine.vars, 0)
     machine.start()
-    machine.wait_for(LOAD_FAILED)
     picture = tmp_path / "violation.png"
-    machine.screenshot(picture)
-    # The violation box waits for its Ok; then the walk goes on.
-    machine._wait(lambda: machine.send_keys("\n") or "Command line: " in machine.serial(), "the signed kernel", 120)
+    # The violation box waits for its Ok before the failure is told and the
+    # walk goes on.
+    machine._wait(lambda: colour_pixels(machine.screenshot(picture), VIOLATION_RED) > 0, "the violation box", 120)
+    assert LOAD_FAILED not in machine.log()
+    machine.send_keys("\n")
+    machine.wait_for(LOAD_FAILED)
+    machine.wait_for_serial("Command line: ")
     line = next(text for text in machine.serial().splitlines() if "Command line: " in text)
     assert line.endswith("norv.from=signed")
     assert "norv.from=unsigned" not in machine.serial()

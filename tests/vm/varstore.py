@@ -17,6 +17,10 @@ START_ID = 0x55AA
 VAR_ADDED = 0x3F
 VAR_DELETED = 0xFD
 VAR_IN_DELETED_TRANSITION = 0xFE
+# The first state bit that a write clears: while it is set the header itself
+# may be torn (a write cut short by a power loss), and the record is free
+# space to the firmware.
+HEADER_NOT_YET_VALID = 0x80
 # A record being replaced is still the live one until its successor is added.
 LIVE_STATES = (VAR_ADDED, VAR_ADDED & VAR_IN_DELETED_TRANSITION)
 NON_VOLATILE_BOOT_RUNTIME = 0x07
@@ -60,7 +64,7 @@ def _records(image):
     while at + RECORD_HEADER.size <= end:
         fields = RECORD_HEADER.unpack_from(image, at)
         start_id, state, _, attributes, _, _, _, name_size, data_size, guid = fields
-        if start_id != START_ID:
+        if start_id != START_ID or state & HEADER_NOT_YET_VALID:
             break
         name_at = at + RECORD_HEADER.size
         data_at = name_at + name_size
