@@ -5,8 +5,8 @@ POST asks for nothing."""
 import varstore
 from test_passwords import (PASSWORD_GUID, PASSWORD_RECORD, PROMPT_STARTED, assert_nothing_typed_is_logged,
                             encoded, refuse, type_text, wait_for_field)
-from test_frame import crop, wait_for_change
 from test_setup import open_setup, wait_for_pixels
+from test_setup_date_time import press as press_in_area
 from test_setup_change import FRAME, SESSION_ENDED
 
 PASSWORD = "norv9"
@@ -30,9 +30,7 @@ def open_main_page(machine, shots):
 
 def press(machine, shots, name, *keys):
     """Sends the keys and waits until the dialog area shows their effect."""
-    before = crop(machine.screenshot(shots / f"{name}-before.png"), DIALOG_AREA)
-    machine.send_keys(*keys)
-    wait_for_change(machine, shots / f"{name}.png", DIALOG_AREA, before, deadline_seconds=60)
+    press_in_area(machine, shots, name, DIALOG_AREA, *keys)
 
 
 def enter_password(machine, shots, name, current, new):
