@@ -15,6 +15,7 @@
 #include "frontend/row_refresh.h"
 #include "gui/application.h"
 #include "gui/layer.h"
+#include "gui/widgets/edit_box.h"
 #include "platform/owned.h"
 
 constinit PasswordDialogState PasswordDialog;
@@ -297,6 +298,9 @@ void EnterPasswordKey(ItemDescriptor* descriptor, CHAR16 character, UINT32 code)
     typed[length] = character;
   }
   ShowTyped(static_cast<UINTN>(index));
+  // The box now shows the dialog's text; taking the key as well would add
+  // a mark of its own.
+  PasswordKeyChar = kDroppedPasswordChar;
 }
 
 void OnPasswordBoxEnter(ItemDescriptor* descriptor) {

@@ -9,10 +9,12 @@
 #include "engine/ifr_records.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/page_display.h"
+#include "gui/widgets/edit_box.h"
 #include "tests/host/frontend/dialog_fixture.h"
 
 namespace {
 
+constexpr uint32_t kNewBoxRow = 0x22;
 // A password question of two to three characters at offset 2 of store 1.
 const std::vector<UINT8> kPasswordOpcode = {0x08, 17, 0, 0, 0, 0, 7, 0, 1, 0, 2, 0, 0, 2, 0, 3, 0};
 
@@ -53,6 +55,12 @@ TEST_F(PasswordFocusTest, WithoutAPasswordTheNewBoxTakesTheFirstKeys) {
   EXPECT_EQ(PasswordDialog.typed[0], nullptr);
   ASSERT_NE(PasswordDialog.typed[1], nullptr);
   EXPECT_EQ(std::u16string(PasswordDialog.typed[1]), u"ab");
+  // One mark a typed character.
+  const ItemNode* box = Row(PasswordDialog.root, kNewBoxRow);
+  ASSERT_TRUE(box != nullptr && box->widget != nullptr);
+  const auto* edit = static_cast<const CEditBox*>(box->widget);
+  ASSERT_NE(edit->MaskText(), nullptr);
+  EXPECT_EQ(std::u16string(edit->MaskText()), u"**");
 }
 
 }  // namespace
