@@ -18,6 +18,9 @@ set(NORV_PASSWORD_KEY "0x5A3C" CACHE STRING "Key of the stored form of setup pas
 # and addresses, so that no default build reaches a real party.
 set(NORV_UPDATE_HOST "update.norv.example" CACHE STRING "Host that serves the update index and release files")
 set(NORV_PREVIEW_HOST "preview.norv.example" CACHE STRING "Host that serves the preview releases")
+# The board's name in the update index's path on the servers: the model
+# in the characters that a path may hold.
+set(NORV_INDEX_BOARD_NAME "NORV-X670-R" CACHE STRING "Board name in the path of the update index")
 set(NORV_FALLBACK_DNS "192, 0, 2, 53" CACHE STRING "DNS server used by the update, as four comma-separated octets")
 # The certificate authorities (a PEM file) that the board's HTTPS transport
 # trusts for the update server. Empty: none, and every download is refused.

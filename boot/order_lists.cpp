@@ -9,6 +9,7 @@
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
 #include "engine/ifr_conditions.h"
+#include "engine/ifr_copies.h"
 #include "engine/ifr_walk.h"
 #include "engine/memory.h"
 #include "engine/strings.h"
@@ -42,7 +43,7 @@ enum class ListKind : UINT8 { Boot, Driver, Legacy, Language, Count };
 struct OrderListState {
   StringIdList BootIds;
   StringIdList DriverIds;
-  PoolPtr<UINT8> Copies[static_cast<UINTN>(ListKind::Count)];
+  UINT8* Copies[static_cast<UINTN>(ListKind::Count)] = {};
 };
 [[clang::no_destroy]] constinit OrderListState Lists;
 
@@ -123,7 +124,9 @@ UINT8* CopyControl(ListKind kind, ControlRecord& control, UINTN options) {
   UINT8* opcode = CloneControlIfr(options, control);
   if (opcode == nullptr) return nullptr;
   UINT8* block = control.Condition != 0 ? reinterpret_cast<UINT8*>(control.Condition) : opcode;
-  Lists.Copies[static_cast<UINTN>(kind)].Reset(block);
+  UINT8*& kept = Lists.Copies[static_cast<UINTN>(kind)];
+  FreeIfrCopy(kept);
+  kept = block;
   return opcode;
 }
 
@@ -240,7 +243,10 @@ void BuildLanguageControlOptions(ControlRecord& control) {
 }
 
 void ReleaseOrderLists() {
-  for (PoolPtr<UINT8>& copy : Lists.Copies) copy.Reset();
+  for (UINT8*& copy : Lists.Copies) {
+    FreeIfrCopy(copy);
+    copy = nullptr;
+  }
   Lists.BootIds = {};
   Lists.DriverIds = {};
 }

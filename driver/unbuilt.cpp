@@ -29,12 +29,7 @@
 #include "gui/upcalls.h"
 #include "textui/boot_upcalls.h"
 #include "textui/postmanager.h"
-#include "update/network_update.h"
 
 // Graphical front end (frontend/).
 void ShowRequestedPage() {}        // replaced by the front end's page requests
 void RefreshOverlayPanelItem() {}  // replaced by the front end's item refresh
-void ExpandSpecialControl(ItemNode*, const ControlRecord&, const UINT8*, bool) {}  // replaced by the list expansion
-
-// Firmware update (update/).
-void StartNetworkUpdate(ItemDescriptor*) {}  // replaced by the internet update connection

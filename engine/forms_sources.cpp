@@ -1,5 +1,7 @@
 #include "engine/forms_sources.h"
 
+#include "engine/ifr_copies.h"
+
 // Nothing is bound until the forms engine has tables to offer.
 constinit FormsSources Forms{};
 
@@ -14,7 +16,9 @@ EFI_STATUS FindPageControl(UINT32 pageIndex, UINT32 position, ControlRecord** co
 }
 
 ByteSpan PackageBytesFrom(const UINT8* opcode) {
-  if (opcode == nullptr || Forms.packageBytesFrom == nullptr) return {};
+  if (opcode == nullptr) return {};
+  if (ByteSpan copy = IfrCopyBytesFrom(opcode); !copy.empty()) return copy;
+  if (Forms.packageBytesFrom == nullptr) return {};
   return Forms.packageBytesFrom(opcode);
 }
 

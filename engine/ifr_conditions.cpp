@@ -2,6 +2,7 @@
 
 #include "engine/forms_sources.h"
 #include "engine/ifr_access.h"
+#include "engine/ifr_copies.h"
 #include "engine/ifr_walk.h"
 
 namespace {
@@ -160,6 +161,7 @@ UINT8* CloneControlIfr(UINTN extraOptions, ControlRecord& control) {
   PoolPtr<UINT8> block = AllocateZeroed<UINT8>(size);
   if (!block) return nullptr;
   __builtin_memcpy(block.Get(), bytes.data(), prefix + op->size());
+  if (!RegisterIfrCopy(block.Get(), size)) return nullptr;
   UINT8* copy = block.Release();
   control.Condition = AddressOf(ConditionOf(control) == nullptr ? nullptr : copy);
   control.Opcode = AddressOf(copy + prefix);

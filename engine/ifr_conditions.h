@@ -36,9 +36,9 @@ bool IsListTemplateCondition(const UINT8* condition, ByteSpan within);
 // Copies the control's condition bytes and its opcode into a new pool
 // block with room for `extraOptions` options and an END behind the opcode,
 // and points the control into the copy. The block begins at the control's
-// new condition pointer (its opcode pointer when it had no condition); the
-// caller frees it. NULL when the bytes lie in no package or the allocation
-// fails.
+// new condition pointer (its opcode pointer when it had no condition) and
+// is registered as readable IFR; the caller frees it with FreeIfrCopy.
+// NULL when the bytes lie in no package or memory ran out.
 UINT8* CloneControlIfr(UINTN extraOptions, ControlRecord& control);
 // The room of each extra option in a clone: no option written into it may
 // be longer.

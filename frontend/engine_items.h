@@ -4,8 +4,7 @@
 // variable cache. Here: mapping a control to its widget, building rows,
 // expanding the special controls that the engine repeats per list element,
 // the binding record of an item and the value that an item shows, for
-// engine and static items alike. The special controls that the engine
-// repeats per list element are not expanded yet.
+// engine and static items alike.
 #pragma once
 
 #include <span>
@@ -64,9 +63,32 @@ bool IsRowlessControl(const ControlRecord& control);
 // special variable with the template mark; `special_row` gets that
 // variable's special row when asked for.
 bool IsListTemplate(const ControlRecord& control, const UINT8** special_row = nullptr);
-// Appends one question row per element of the template's list (build) or
-// re-points the existing rows to new copies of the template.
-void ExpandSpecialControl(ItemNode* list, const ControlRecord& control, const UINT8* special_row, bool build);
+// The kinds of list that a special variable's row names.
+enum class SpecialKind : UINT32 {
+  None = 0,
+  BootList = 1,
+  FormRows = 3,  // rows that a driver lists in variable 4
+  Languages = 5,
+  LegacyGroups = 7,
+  Drives = 8,
+  FormSets = 14,  // other drivers' form sets
+  HealthDrivers = 16,
+  HealthControllers = 17,
+  DriverOptions = 18,
+};
+SpecialKind SpecialKindOf(const UINT8* special_row);
+// Makes a copy of the template for each element of its list (at most as
+// many as the list variable, and the variable that the copies store in,
+// can hold), and either appends a question row for each to `node` (build)
+// or re-points the rows from `node` on to the new copies, one row each,
+// until the rows run out. Returns the row after the last one re-pointed
+// (`node` itself when building).
+ItemNode* ExpandSpecialControl(ItemNode* node, const ControlRecord& control, const UINT8* special_row, bool build);
+// Gives the copy of list element `element` its prompt (and for the form
+// sets' list its destination page) by the list's kind.
+void SetSpecialControlText(SpecialKind kind, ControlRecord& copy, UINT16 element);
+// The n-th top-level page of a form set that the setup data does not know.
+PageRecord* NthDynamicPage(UINT16 n);
 // Appends one question row for the control; null without memory (what was
 // appended stays).
 ItemNode* BuildQuestionRow(ItemNode* parent, const ControlRecord& control, QuestionRowCallback callback);

@@ -5,11 +5,13 @@
 
 #include <cstring>
 
+#include "boot/order_lists.h"
 #include "engine/engine.h"
 #include "engine/strings.h"
 #include "engine/variables.h"
 #include "frontend/advanced_frame.h"
 #include "frontend/engine_items.h"
+#include "frontend/list_copies.h"
 #include "frontend/page_display.h"
 #include "frontend/row_refresh.h"
 #include "gui/application.h"
@@ -302,6 +304,10 @@ void ReleaseFormPages(ItemNode* container) {
       FreeItemTree(page);
     }
   }
+  // The rows of the list pages went with their pages, and with them the
+  // options rewritten for them.
+  ReleaseListControls();
+  ReleaseOrderLists();
   FormPages = {};
   CurrentPageIndex = 0;
 }

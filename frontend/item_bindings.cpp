@@ -12,6 +12,7 @@
 #include "frontend/engine_items.h"
 #include "frontend/language_popup.h"
 #include "frontend/list_answer.h"
+#include "frontend/owned_fields.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ QuestionBindingRecord* BuildQuestionBinding(ItemNode& node) {
   if (node.row_id == kPopupListRow) return BuildPopupListBinding();
   if (node.descriptor->origin == ItemOrigin::kEngine) return EngineBindingOf(node);
   if (IsEditBoxText(*node.descriptor)) return BuildEditBoxBinding();
+  if (IsOwnedField(*node.descriptor)) return OwnedFields.binding(*node.descriptor);
   if (IsLanguageList(*node.descriptor)) return BuildLanguageListBinding();
   if (IsDateTimeField(*node.descriptor)) return BuildDateTimeFieldBinding(*node.descriptor);
   if (IsCallbackFilledList(*node.descriptor)) return BuildListAnswerBinding(*node.descriptor);

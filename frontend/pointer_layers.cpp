@@ -1,6 +1,7 @@
-// The cursor is drawn here as an arrow: the built-in image pack that the
-// widgets name for it is not part of this firmware, and a cursor that
-// shows nothing leaves a pointer user lost.
+// The cursor shows the built-in image pack's pictures, the arrow and the
+// hand that widgets ask for while hovered. Where the board's pack lacks
+// them an arrow is drawn here: a cursor that shows nothing leaves a pointer
+// user lost.
 #include "frontend/pointer_layers.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "gui/text/cursor_element.h"
 #include "gui/text/hint_bubble.h"
 #include "gui/text/text_element.h"
+#include "gui/widgets/widget.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ class CArrowCursor final : public CObject {
     layer->SetWidth(kCursorSize);
     layer->SetHeight(kCursorSize);
     layer->needs_repaint = true;
+    layer->SetImageById(&kBuiltInImagePack, kPointerCursorImage);
+    layer->SetImageVisible(true);
     layer->SetVisible(false);
   }
 

@@ -10,7 +10,10 @@
 #include "frontend/dialogs/edit_box_dialog.h"
 #include "frontend/front_page.h"
 #include "frontend/language_popup.h"
+#include "frontend/owned_fields.h"
 #include "textui/text_draw.h"
+
+constinit OwnedFieldCalls OwnedFields{};
 
 namespace {
 
@@ -70,6 +73,7 @@ ItemValue StaticItemValue(ItemDescriptor& descriptor) {
   }
   if (kind == ItemKind::kStaticCondition) return ConditionLabel(*data);
   if (IsEditBoxText(descriptor)) return EditBoxTextValue();
+  if (IsOwnedField(descriptor)) return OwnedFields.value(descriptor);
   if (IsLanguageList(descriptor)) return LanguageListValue(descriptor);
   if (IsDateTimeField(descriptor)) return DateTimeFieldValue(descriptor);
   if (kind == StaticKind::kRecordText) return data->text != nullptr ? TextCopy(data->text) : ItemValue{};

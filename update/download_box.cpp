@@ -1,6 +1,9 @@
 #include "update/download_box.h"
 
+#include <string_view>
+
 #include "platform/board/post_manager.h"
+#include "platform/debug_port.h"
 #include "platform/owned.h"
 #include "update/download.h"
 #include "update/net/client_protocols.h"
@@ -25,6 +28,18 @@ struct ProgressRecord {
 };
 [[clang::no_destroy]] constinit ProgressRecord Progress{};
 
+// The debug log follows the box: "update: downloaded 42%".
+void LogPercent(UINT64 percent) {
+  char text[] = "update: downloaded 100%";
+  constexpr UINTN kDigitsAt = sizeof("update: downloaded ") - 1;
+  UINTN at = kDigitsAt;
+  if (percent >= kFullPercent) text[at++] = '1';
+  if (percent >= 10) text[at++] = static_cast<char>('0' + percent / 10 % 10);
+  text[at++] = static_cast<char>('0' + percent % 10);
+  text[at++] = '%';
+  DebugPortLine(std::string_view(text, at));
+}
+
 void EFIAPI OnDownloadProgressTimer(EFI_EVENT, void* context) {
   auto& record = *static_cast<ProgressRecord*>(context);
   // Without the download's interface the counts stay at nothing received.
@@ -34,7 +49,9 @@ void EFIAPI OnDownloadProgressTimer(EFI_EVENT, void* context) {
   if (download != nullptr && download->DownloadFileProgress != nullptr) {
     IgnoreStatus(download->DownloadFileProgress(download, &total, &received));
   }
+  const UINT64 before = record.Percent;
   if (total != 0) record.Percent = received >= total ? kFullPercent : received * kFullPercent / total;
+  if (record.Percent != before) LogPercent(record.Percent);
   IgnoreStatus(record.Manager->ShowProgressMessageBox(kBoxUpdate, record.Title, record.Text, nullptr, record.Percent,
                                                       &record.Box, nullptr));
 }

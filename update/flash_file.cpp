@@ -56,9 +56,10 @@ std::optional<EFI_STATUS> ReadChosenFile(const CHAR16* path, FileBuffer& file) {
   return EFI_LOAD_ERROR;
 }
 
-// The driver of the file, started and agreeing to the file; else told why not.
-FLASH_DRIVER_PROTOCOL* StartFileDriver(const FileBuffer& file) {
-  const EFI_STATUS loaded = LoadFlashDriverFromImage(file.data, file.size);
+}  // namespace
+
+FLASH_DRIVER_PROTOCOL* StartImageDriver(const void* data, UINTN size) {
+  const EFI_STATUS loaded = LoadFlashDriverFromImage(data, size);
   if (loaded == EFI_SECURITY_VIOLATION) {
     Tell(FlashString::kToolBoxTitle, u"Selected file is not a proper BIOS!");
     return nullptr;
@@ -68,12 +69,14 @@ FLASH_DRIVER_PROTOCOL* StartFileDriver(const FileBuffer& file) {
     return nullptr;
   }
   FLASH_DRIVER_PROTOCOL* driver = LocateFlashDriver();
-  if (driver == nullptr || driver->Info == nullptr || EFI_ERROR(CheckFirmwareImage(file.data, EFI_SUCCESS, *driver))) {
+  if (driver == nullptr || driver->Info == nullptr || EFI_ERROR(CheckFirmwareImage(data, EFI_SUCCESS, *driver))) {
     Tell(FlashString::kToolBoxTitle, u"Selected file is not a proper BIOS!");
     return nullptr;
   }
   return driver;
 }
+
+namespace {
 
 bool ConfirmImage(const FLASH_DRIVER_INFO& info) {
   ShowImageInfo(info);
@@ -103,7 +106,7 @@ EFI_STATUS UpdateFromFile(const CHAR16* path, UINTN entry) {
     ShowPageAt(entry);
     return *failed;
   }
-  FLASH_DRIVER_PROTOCOL* driver = StartFileDriver(file);
+  FLASH_DRIVER_PROTOCOL* driver = StartImageDriver(file.data, file.size);
   if (driver == nullptr || !ConfirmImage(*driver->Info)) {
     ShowPageAt(entry);
     return EFI_SUCCESS;

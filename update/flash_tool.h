@@ -119,6 +119,9 @@ void OnFlashToolKey(ItemDescriptor* descriptor);
 void LeaveFlashTool();
 
 // Flashing.
+// The flash driver that an image carries, started and agreeing to the
+// image; else null, the user told why.
+FLASH_DRIVER_PROTOCOL* StartImageDriver(const void* data, UINTN size);
 [[nodiscard]] EFI_STATUS FlashFirmwareImage(const void* image, CHAR16* message);
 void EFIAPI OnFlashProgress();
 void RunResetSequence();

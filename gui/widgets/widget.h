@@ -15,6 +15,7 @@
 #include "gui/widgets/style_properties.h"
 #include "gui/widgets/widget_base.h"
 #include "gui/widgets/widget_value.h"
+#include "platform/board/image_package.h"
 #include "platform/board/key_code.h"
 #include "platform/owned.h"
 
@@ -79,10 +80,9 @@ struct PackImageRef {
 };
 
 // The image package that holds the cursors and every widget's first pack.
-inline constexpr EFI_GUID kBuiltInImagePack = {
-    0xCC5840D2, 0xD8EA, 0x459E, {0xBA, 0xF4, 0x34, 0x9A, 0xC7, 0x10, 0xEB, 0xBE}};
-inline constexpr uint16_t kPointerCursorImage = 2560;
-inline constexpr uint16_t kHandCursorImage = 2561;
+inline constexpr EFI_GUID kBuiltInImagePack = IMAGE_PACKAGE_BUILT_IN_PACK_GUID;
+inline constexpr uint16_t kPointerCursorImage = kImagePackArrowCursor;
+inline constexpr uint16_t kHandCursorImage = kImagePackHandCursor;
 
 inline constexpr int kLayoutValues = 8;
 inline constexpr uint32_t kScrollDurationMs = 100;

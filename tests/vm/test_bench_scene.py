@@ -103,11 +103,8 @@ def test_keys_keep_the_focus_in_view(scene, tmp_path):
                   deadline_seconds=30)
 
 
-# Nothing of the tablet reaches setup yet: the base firmware has no mouse
-# driver, the board does not read the tablet through USB I/O, and the only
-# pointer it finds is the console splitter's, which joins no tablet and never
-# reports. Strict, so that the mark goes once the tablet is read.
-@pytest.mark.xfail(strict=True, reason="the board reads no tablet: no wheel turn arrives")
+# The tablet's wheel, read by the board through USB I/O, turns as the Down
+# key does.
 def test_the_wheel_keeps_the_focus_in_view(scene, tmp_path):
     first = tmp_path / "first.png"
     assert settle(scene, first, focus_in_view)
@@ -125,10 +122,6 @@ def differs(first, second, area):
     return int(float(result.stderr.split()[0]))
 
 
-# The scene sets the compositor's cursor layer, but no tablet position
-# arrives (see above) and no image pack gives the cursor a picture, so
-# nothing is drawn; strict, so that the mark goes once both are there.
-@pytest.mark.xfail(strict=True, reason="no tablet position and no cursor picture yet")
 def test_the_cursor_follows_the_tablet_and_leaves_no_trace(scene, tmp_path):
     away = (1010, 20)
     spot = (600, 400)

@@ -2,8 +2,8 @@
 place of their placeholders while setup stands still, the menu tabs open
 their pages from the keyboard, and the language
 popup, reached by keyboard alone, changes every text of the frame at once.
-(The board has no pointing device the firmware can read, so the pointer's
-cursor and the hint bubbles are checked on the host.)"""
+(The hint bubbles are checked on the host; the pointer has scenarios of
+its own.)"""
 import subprocess
 import time
 

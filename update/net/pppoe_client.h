@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/board/pppoe_data.h"
 #include "platform/uefi/managed_network.h"
 #include "update/net/net_child.h"
 #include "update/net/pppoe_link.h"
@@ -26,23 +27,6 @@ class MnpFrameSink final : public FrameSink {
   EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
   UINT32 headerSize_ = 0;
 };
-
-// The record the board's IP layer reads to wrap IP in the session.
-struct NorvPppoeData {
-  UINT8 Valid;
-  UINT8 ClientAddress[6];
-  UINT8 ServerAddress[6];
-  UINT8 Reserved;
-  UINT8 EtherType[2];  // 0x8864, least significant byte first
-  UINT8 VersionType;
-  UINT8 Code;
-  UINT8 SessionId[2];    // network order
-  UINT8 PppProtocol[2];  // 0x0021, least significant byte first
-};
-static_assert(sizeof(NorvPppoeData) == 22);
-
-inline constexpr EFI_GUID NORV_PPPOE_DATA_GUID = {
-    0xA9ED37BF, 0x4A20, 0x469B, {0x86, 0xC2, 0xB9, 0x0F, 0xB6, 0xF3, 0xF7, 0xF4}};
 
 class PppoeClient {
  public:

@@ -39,7 +39,6 @@ bool Match(const CHAR16* s, const CHAR16* p) {
 }
 
 BOOLEAN EFIAPI MetaiMatch(EFI_UNICODE_COLLATION_PROTOCOL*, CHAR16* s, CHAR16* p) { return Match(s, p); }
-EFI_UNICODE_COLLATION_PROTOCOL collation{nullptr, MetaiMatch, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void Append(std::vector<UINT8>& out, const void* data, UINTN size) {
   auto* bytes = static_cast<const UINT8*>(data);
@@ -48,13 +47,19 @@ void Append(std::vector<UINT8>& out, const void* data, UINTN size) {
 
 }  // namespace
 
+EFI_UNICODE_COLLATION_PROTOCOL& TestCollation() {
+  static EFI_UNICODE_COLLATION_PROTOCOL collation{nullptr, MetaiMatch, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return collation;
+}
+
 BootTest::BootTest() {
   EngineServices = LibraryServices;
   HiiProtocols = {};             // located again on this test's firmware
   StatusCodeProtocol = nullptr;  // the last test's firmware has gone: locate this one's
   LegacyBios = nullptr;
   EFI_HANDLE handle = nullptr;
-  IgnoreStatus(fake.Protocols().InstallProtocolInterface(&handle, &EFI_UNICODE_COLLATION2_PROTOCOL_GUID, &collation));
+  IgnoreStatus(
+      fake.Protocols().InstallProtocolInterface(&handle, &EFI_UNICODE_COLLATION2_PROTOCOL_GUID, &TestCollation()));
 }
 
 BootTest::~BootTest() {

@@ -10,6 +10,7 @@
 #include "boot/bootoptions.h"
 #include "engine/ifr_records.h"
 #include "engine/setup_data.h"
+#include "platform/uefi/unicode_collation.h"
 #include "tests/firmware/firmware_test.h"
 
 class BootTest : public FirmwareTest {
@@ -33,6 +34,9 @@ class BootTest : public FirmwareTest {
   SetupDataTables savedSetupData_{};
   bool tableBound_ = false;
 };
+
+// A collation protocol whose pattern match is the firmware's.
+EFI_UNICODE_COLLATION_PROTOCOL& TestCollation();
 
 std::vector<UINT8> LoadOptionBytes(UINT32 attributes, const std::u16string& description,
                                    const std::vector<UINT8>& paths, const std::vector<UINT8>& optional = {});

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/ifr_copies.h"
 #include "engine/ifr_options.h"
 #include "tests/host/engine/forms_model.h"
 
@@ -170,7 +171,9 @@ TEST_F(ConditionsTest, ClonesTheConditionAndTheOpcodeWithRoomForOptions) {
   EXPECT_EQ(ConditionOf(c), copy - opcode);
   EXPECT_EQ(std::memcmp(ConditionOf(c), At(0), opcode + opcodeLength), 0);
   EXPECT_EQ(copy[opcodeLength], 0);  // the option room starts empty
-  FreePoolBlock(const_cast<UINT8*>(ConditionOf(c)));
+  EXPECT_EQ(PackageBytesFrom(OpcodeOf(c)).data(), OpcodeOf(c)) << "the copy reads like a package";
+  FreeIfrCopy(const_cast<UINT8*>(ConditionOf(c)));
+  EXPECT_TRUE(PackageBytesFrom(copy).empty());
 }
 
 }  // namespace
