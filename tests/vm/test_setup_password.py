@@ -34,8 +34,9 @@ def press(machine, shots, name, *keys):
 
 
 def enter_password(machine, shots, name, current, new):
-    """The main page opens on the password's row. In the dialog Down moves
-    from box to box and on to "Ok"."""
+    """The main page opens on the language's row, above the password's. In
+    the dialog Down moves from box to box and on to "Ok"."""
+    press(machine, shots, f"{name}-row", "down")
     press(machine, shots, f"{name}-dialog", "ret")
     boxes = ([current] if current is not None else []) + [new, new]
     for i, text in enumerate(boxes):
