@@ -15,6 +15,7 @@
 #include "frontend/row_refresh.h"
 #include "gui/application.h"
 #include "gui/layer.h"
+#include "gui/widgets/edit_box.h"
 #include "platform/owned.h"
 
 constinit PasswordDialogState PasswordDialog;
@@ -166,6 +167,11 @@ void ArrangeRows() {
   }
 }
 
+void FocusBox(uint32_t row) {
+  ItemNode* box = Row(row);
+  if (CLayer* layer = box != nullptr ? LayerOf(*box) : nullptr) BroadcastSetFocus(GetApplication(), layer);
+}
+
 // The masked box shows one mark per typed character.
 void ShowTyped(UINTN index) {
   ItemNode* box = Row(kBoxRows[index]);
@@ -246,6 +252,10 @@ void OpenPasswordDialog(ItemDescriptor* question) {
   ApplyItemPass(PasswordDialog.root, ItemPass::kBind);
   ShowDialogPage(PasswordDialog.root, PasswordDialog.root->descriptor);
   ArrangeRows();
+  // The page gave the focus to its first box before the rows were
+  // arranged; without a current password that box is hidden, and what is
+  // typed belongs in the new one.
+  if (PasswordDialog.current_required == 0) FocusBox(kNewBoxRow);
 }
 
 void ReleasePasswordDialog() {
@@ -288,6 +298,9 @@ void EnterPasswordKey(ItemDescriptor* descriptor, CHAR16 character, UINT32 code)
     typed[length] = character;
   }
   ShowTyped(static_cast<UINTN>(index));
+  // The box now shows the dialog's text; taking the key as well would add
+  // a mark of its own.
+  PasswordKeyChar = kDroppedPasswordChar;
 }
 
 void OnPasswordBoxEnter(ItemDescriptor* descriptor) {
@@ -297,8 +310,7 @@ void OnPasswordBoxEnter(ItemDescriptor* descriptor) {
     OnPasswordOk(nullptr);
     return;
   }
-  ItemNode* next = Row(kBoxRows[index + 1]);
-  if (CLayer* layer = next != nullptr ? LayerOf(*next) : nullptr) BroadcastSetFocus(GetApplication(), layer);
+  FocusBox(kBoxRows[index + 1]);
 }
 
 void OnPasswordOk(ItemDescriptor*) {

@@ -8,7 +8,7 @@ from test_boot import BOARD_TAG
 from test_boot_order import kernel_option, usb_loader_path  # noqa: F401 (a fixture)
 from test_boot_requests import wait_for_logo
 from test_linux import booted_command_line
-from test_post_screen import LOGO_ACCENT, colour_pixels
+from test_post_screen import LOGO_ACCENT, PROMPT_BAND, PROMPT_GREY, colour_pixels
 
 WAIT_FOREVER = 0xFFFF
 POPUP_LINE = "setup: boot menu popup"
@@ -36,8 +36,10 @@ def open_boot_menu(machine, folder):
     picture = folder / "popup.png"
 
     def drawn():
+        # The logo's screen with its prompt has given way to the popup,
+        # whose highlighted line is drawn in the accent colour.
         machine.screenshot(picture)
-        return colour_pixels(picture, LOGO_ACCENT) > 0
+        return colour_pixels(picture, PROMPT_GREY, PROMPT_BAND) == 0 and colour_pixels(picture, LOGO_ACCENT) > 0
 
     machine._wait(drawn, "the boot menu popup", 60)
 

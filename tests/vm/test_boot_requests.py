@@ -4,8 +4,6 @@ asking for the firmware's screens opens setup once."""
 import struct
 import zlib
 
-import pytest
-
 import linux
 import load_option
 import varstore
