@@ -89,12 +89,12 @@ void CCompositor::Flush() {
     }
     BlitDirtyRects(GetScreenBuffer(), dirty.count, dirty.rects.data(), frame->Pixels());
   }
-  const bool blitted = root_layer != nullptr && frame && dirty.count > 0;
+  const int32_t blitted = root_layer != nullptr && frame ? dirty.count : 0;
   dirty.count = 0;
   flush_pending = 0;
   // After the reset: what the timing adds to the screen is flushed next.
   if constexpr (kSetupTiming) {
-    if (blitted) NoteFrameBlitted();
+    if (blitted > 0) NoteFrameBlitted({dirty.rects.data(), static_cast<size_t>(blitted)});
   }
 }
 

@@ -38,6 +38,17 @@ void ReportKey(uint64_t ticks) {
   ReportBenchFigure({name.data(), at}, ticks);
 }
 
+void ReportArea(const gfx::IRect& area) {
+  std::array<char, 64> text{};
+  char* at = text.data();
+  for (const int32_t value : {area.left, area.top, area.Width(), area.Height()}) {
+    *at++ = ' ';
+    at = std::to_chars(at, text.data() + text.size(), value).ptr;
+  }
+  DebugPortWrite("bench: area");
+  DebugPortLine({text.data(), at});
+}
+
 // The floor blends the frame and shows it; the whole screen is composed
 // again afterwards, so that nothing of the blend stays on screen.
 void MeasureFrameFloor() {
@@ -60,8 +71,9 @@ void NoteKeyRead(const KeyEventRecord& key) {
   Timing.key_ticks = ReadTimeStampCounter();
 }
 
-void NoteFrameBlitted() {
+void NoteFrameBlitted(std::span<const gfx::Rect> areas) {
   const uint64_t now = ReadTimeStampCounter();
+  for (const gfx::Rect& area : areas) ReportArea(area.RoundOut());
   if (Timing.key_ticks != 0) {
     ReportKey(now - Timing.key_ticks);
     Timing.key_ticks = 0;

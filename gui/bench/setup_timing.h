@@ -7,10 +7,15 @@
 //   page's frame;
 // - frame_floor: measured once, right after that frame;
 // - key_sSCAN_cCHAR: from the read of a key to the end of the first Blt
-//   that follows it, for every key of the session.
+//   that follows it, for every key of the session;
+// - "bench: area X Y W H" for every area blitted, so that what an idle page
+//   repaints can be seen.
 // The product image leaves all of it out.
 #pragma once
 
+#include <span>
+
+#include "gfx/geometry.h"
 #include "platform/board/key_code.h"
 
 // The graphical session starts building its first page.
@@ -19,5 +24,5 @@ void NoteSessionStarted();
 void NoteFirstPageShown();
 // A key was read and goes to the listeners now.
 void NoteKeyRead(const KeyEventRecord& key);
-// The compositor has blitted its dirty areas to the screen.
-void NoteFrameBlitted();
+// The compositor has blitted these areas to the screen.
+void NoteFrameBlitted(std::span<const gfx::Rect> areas);

@@ -25,6 +25,7 @@ SESSION_LINE = "setup: graphical session"
 FIRST_PAGE_LINE = "setup: form page 0x2714"
 DASHBOARD_LINE = "setup: dashboard shown"
 PRESSES = 3
+IDLE_SECONDS = 10
 # Scan codes of the keys, as the key lines name them.
 DOWN, RIGHT, LEFT, F7 = 0x2, 0x3, 0x4, 0x11
 # Targets in frame floors.
@@ -82,22 +83,30 @@ def measure():
                 press_and_settle(machine, "f7", 5)
                 machine.wait_for(DASHBOARD_LINE)
                 press_and_settle(machine, "f7", 5)
+            # The dashboard left alone: what it repaints by itself.
+            press_and_settle(machine, "f7", 5)
+            idle_start = len(machine.log())
+            time.sleep(IDLE_SECONDS)
             log = machine.log()
         finally:
             machine.stop()
     figures = {name: int(value) for name, value in re.findall(r"^bench: (\w+) (\d+)\s*$", log, re.MULTILINE)}
-    after = log[start:]
+    after = log[start:idle_start]
+    idle = sorted(set(re.findall(r"^bench: area (\d+ \d+ \d+ \d+)\s*$", log[idle_start:], re.MULTILINE)))
     keys = {"focus_move": key_ticks(after, DOWN), "tab_switch_first_frame": key_ticks(after, RIGHT),
             "dashboard_first_frame": key_ticks(after, F7)[0::2]}
-    return figures, keys
+    return figures, keys, idle
 
 
 def main():
-    figures, keys = measure()
+    figures, keys, idle = measure()
     for name, value in figures.items():
         print(f"# {name}: {value}", file=sys.stderr)
     for name, ticks in keys.items():
         print(f"# {name}: {ticks}", file=sys.stderr)
+    # The areas (x y w h) that the idle dashboard blitted; only its clock,
+    # readouts, graph and fans should be among them.
+    print(f"# dashboard idle areas over {IDLE_SECONDS} s: {idle}", file=sys.stderr)
     sys.stderr.flush()
     floor = figures["frame_floor"]
     if "setup_key_to_session" in figures:
