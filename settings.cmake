@@ -36,6 +36,10 @@ option(NORV_WIDGET_GALLERY "Open setup on the widget gallery" OFF)
 # port and then opens on a test scene of rows in every language, for the
 # benchmarks and the emulator scenarios. Never on in a product.
 option(NORV_GRAPHICS_BENCH "Build the graphics benchmark and its test scene into setup" OFF)
+# Setup times the way from the setup key to its first page and from each key
+# to the frame it leads to, and writes the figures to the debug port, for
+# the benchmarks. Never on in a product.
+option(NORV_SETUP_TIMING "Time setup's keys to their frames" OFF)
 # The reference board's input panel, a keypad over the setup screen for
 # entry fields, goes into the board's image. The emulated board has no
 # touch screen, so the default image leaves it out.

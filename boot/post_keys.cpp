@@ -8,14 +8,18 @@
 #include "boot/bootflow.h"
 #include "boot/hot_keys.h"
 #include "boot/post_state.h"
+#include "build_settings.h"
 #include "engine/engine.h"
 #include "engine/setup_actions.h"
 #include "engine/strings.h"
 #include "engine/upcalls.h"
 #include "platform/board/post_manager.h"
+#include "platform/hardware.h"
 #include "textui/action_object.h"
 #include "textui/post_dialogs.h"
 #include "textui/screen.h"
+
+constinit UINT64 FirstSetupKeyTicks = 0;
 
 namespace {
 
@@ -62,6 +66,7 @@ void HandlePostKey(const EFI_KEY_DATA& key) {
   const bool setupKey =
       (character == CHAR_NULL && (scan == SCAN_DELETE || scan == SCAN_F2)) || (character == u'.' && scan == SCAN_NULL);
   if (setupKey && Unmodified(key)) {
+    if (kSetupTiming && FirstSetupKeyTicks == 0) FirstSetupKeyTicks = ReadTimeStampCounter();
     PostFlow.EnterSetup = 1;
   } else if (character == CHAR_NULL && scan == SCAN_F8 && Unmodified(key)) {
     ShowBootMenuMessageOnce();

@@ -18,6 +18,7 @@
 #include "frontend/system_info.h"
 #include "frontend/widget_gallery.h"
 #include "gui/bench/graphics_bench.h"
+#include "gui/bench/setup_timing.h"
 #include "platform/owned.h"
 
 constinit EntrySnapshot SetupEntryValues;
@@ -107,6 +108,7 @@ void ReleaseEntrySnapshot() {
 }
 
 EFI_STATUS StartGraphicalSession() {
+  if constexpr (kSetupTiming) NoteSessionStarted();
   ReadBoardItemControl();
   ShowPage(GraphicalSession.blank_page, nullptr);
   if constexpr (kWidgetGallery) return ShowWidgetGallery();
@@ -129,5 +131,6 @@ EFI_STATUS StartGraphicalSession() {
   if (!ShowFrameFormPage(kFirstFormId)) ShowFrameFormPage(kFirstTab);
   InitDashboard();
   if (DashboardFirst()) ShowDashboard();
+  if constexpr (kSetupTiming) NoteFirstPageShown();
   return EFI_SUCCESS;
 }

@@ -1,7 +1,9 @@
 // The application's input steps: one key a pass, pointer reports through
 // the button state machine, and the listener calls they turn into.
+#include "build_settings.h"
 #include "engine/hooks.h"
 #include "gui/application.h"
+#include "gui/bench/setup_timing.h"
 #include "gui/compositor.h"
 #include "gui/layer.h"
 #include "gui/pointer_dispatcher.h"
@@ -71,6 +73,7 @@ int32_t PollKeyboard(CApplication& app) {
 
 void DispatchKeyToListeners(CApplication& app) {
   const KeyEventRecord copy = app.last_key;
+  if constexpr (kSetupTiming) NoteKeyRead(copy);
   const UINT32 action = MapKeyToActionHook(copy);
   for (CKeyListener* listener : app.key_listeners) {
     if (listener != nullptr) static_cast<void>(listener->OnKey(action));

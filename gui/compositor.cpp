@@ -1,7 +1,9 @@
 #include "gui/compositor.h"
 
+#include "build_settings.h"
 #include "gfx/blend.h"
 #include "gui/application.h"
+#include "gui/bench/setup_timing.h"
 #include "gui/layer.h"
 
 namespace {
@@ -87,8 +89,13 @@ void CCompositor::Flush() {
     }
     BlitDirtyRects(GetScreenBuffer(), dirty.count, dirty.rects.data(), frame->Pixels());
   }
+  const int32_t blitted = root_layer != nullptr && frame ? dirty.count : 0;
   dirty.count = 0;
   flush_pending = 0;
+  // After the reset: what the timing adds to the screen is flushed next.
+  if constexpr (kSetupTiming) {
+    if (blitted > 0) NoteFrameBlitted({dirty.rects.data(), static_cast<size_t>(blitted)});
+  }
 }
 
 void InvalidateLayer(CCompositor& compositor, CLayer* layer) {

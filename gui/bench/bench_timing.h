@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "gfx/bitmap.h"
 #include "gfx/geometry.h"
@@ -33,6 +34,12 @@ uint64_t MedianTicks(Work&& work) {
 inline gfx::Rect WholeScreen(const gfx::Bitmap& frame) {
   return {0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height())};
 }
+
+// One full-screen integer blend plus one full-screen Blt: the unit that
+// every figure is given in.
+uint64_t FrameFloorTicks(gfx::Bitmap& frame);
+// Writes "bench: NAME VALUE" to the debug port.
+void ReportBenchFigure(std::string_view name, uint64_t value);
 
 // The compositor's paint and flush passes over the whole screen.
 void PaintAndFlush(CCompositor& compositor, const gfx::Bitmap& frame);

@@ -1,9 +1,5 @@
 #include "gui/bench/graphics_bench.h"
 
-#include <array>
-#include <charconv>
-
-#include "gfx/blend.h"
 #include "gfx/canvas.h"
 #include "gui/application.h"
 #include "gui/bench/bench_scene.h"
@@ -15,31 +11,9 @@
 namespace {
 
 constexpr uint32_t kGround = 0xFF16181A;
-// Half-transparent white: the blend of the floor and the translucent layer.
-constexpr gfx::Pixel kVeil = 0x80808080;
 constexpr uint8_t kHalfAlpha = 128;
 constexpr int32_t kFewRows = 50;
 constexpr int32_t kManyRows = 500;
-
-void Report(std::string_view name, uint64_t value) {
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  DebugPortWrite("bench: ");
-  DebugPortWrite(name);
-  DebugPortWrite(" ");
-  DebugPortLine({digits.data(), end});
-}
-
-// One integer blend over every pixel of the frame, then one Blt of it.
-uint64_t FrameFloor(gfx::Bitmap& frame) {
-  const gfx::Rect screen = WholeScreen(frame);
-  return MedianTicks([&] {
-    for (int32_t y = 0; y < frame.Height(); ++y) {
-      gfx::BlendSolidRow(frame.Row(y).data(), static_cast<size_t>(frame.Width()), kVeil);
-    }
-    BlitDirtyRects(GetScreenBuffer(), 1, &screen, frame.Pixels());
-  });
-}
 
 // A full-screen opaque picture copied into the frame by the canvas.
 uint64_t OpaqueCopy(gfx::Canvas& canvas, const gfx::Bitmap& frame) {
@@ -112,13 +86,13 @@ EFI_STATUS RunGraphicsBench(CLayer* desktop) {
   if (desktop == nullptr || !compositor.frame || compositor.frame_canvas == nullptr) return EFI_NOT_READY;
   gfx::Bitmap& frame = *compositor.frame;
   PaintAndFlush(compositor, frame);  // the desktop as it stands, painted
-  Report("frame_floor", FrameFloor(frame));
-  Report("opaque_copy", OpaqueCopy(*compositor.frame_canvas, frame));
-  Report("translucent_layer", TranslucentLayer(compositor, desktop, frame));
-  Report("cached_text", CachedTextTicks(compositor, desktop, frame));
-  Report("layout_50_rows", LayoutTicks(desktop, kFewRows));
-  Report("layout_500_rows", LayoutTicks(desktop, kManyRows));
-  Report("idle_blts", IdleBlts(compositor));
+  ReportBenchFigure("frame_floor", FrameFloorTicks(frame));
+  ReportBenchFigure("opaque_copy", OpaqueCopy(*compositor.frame_canvas, frame));
+  ReportBenchFigure("translucent_layer", TranslucentLayer(compositor, desktop, frame));
+  ReportBenchFigure("cached_text", CachedTextTicks(compositor, desktop, frame));
+  ReportBenchFigure("layout_50_rows", LayoutTicks(desktop, kFewRows));
+  ReportBenchFigure("layout_500_rows", LayoutTicks(desktop, kManyRows));
+  ReportBenchFigure("idle_blts", IdleBlts(compositor));
   DebugPortLine("bench: done");
   return ShowBenchScene(desktop);
 }

@@ -13,6 +13,9 @@ from test_setup import BAR, GROUND, open_setup, wait_for_pixels
 SETUP_GUID = uuid.UUID("ec87d643-eba4-4bb5-a1e5-3f3e36b20da9")
 FAST_BOOT = 37  # the byte of "Setup" that the scenario changes behind setup's back
 PROFILE_HEADER = 20  # the board's profile: a header, then the bytes of "Setup"
+# Bytes that every save derives from the CSM choice: the CSM state and the
+# boot-device policy.
+DERIVED_AT_SAVE = {432, *range(437, 442)}
 MAIN_PAGE, EXIT_PAGE, TOOL_PAGE = 10004, 10018, 10017
 FRAME = {(760, 300): GROUND, (10, 40): BAR}
 ACCENT = (0x1C, 0xEC, 0xFE)
@@ -105,4 +108,6 @@ def test_a_profile_is_saved_and_loaded_back_and_a_damaged_one_is_refused(make_ma
     press(machine, "ret")
     machine.wait_for("setup: session ended 0x0")
     machine.stop()
-    assert varstore.read_variable(machine.vars, "Setup", SETUP_GUID) == setup
+    stored = varstore.read_variable(machine.vars, "Setup", SETUP_GUID)
+    assert stored is not None and len(stored) == len(setup) and stored[FAST_BOOT] == setup[FAST_BOOT]
+    assert [i for i in range(len(setup)) if stored[i] != setup[i] and i not in DERIVED_AT_SAVE] == []

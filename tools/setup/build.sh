@@ -1,12 +1,13 @@
 #!/bin/sh
-# Configures (once) and builds a tree: build.sh firmware|host|bench [TARGET...].
-# The bench tree is the firmware with the graphics benchmark built in; given
+# Configures (once) and builds a tree: build.sh firmware|host|bench|timing [TARGET...].
+# The bench tree is the firmware with the graphics benchmark built in, the
+# timing tree the firmware that times its setup's keys; given
 # targets (such as code.fd), only those are built.
 set -eu
 here=$(dirname "$0")
 . "$here/common.sh"
 root=$(cd "$here/../.." && pwd)
-target=${1:?usage: build.sh firmware|host|bench [TARGET...]}
+target=${1:?usage: build.sh firmware|host|bench|timing [TARGET...]}
 shift
 tree="$root/build/$target"
 toolchain=$target
@@ -14,6 +15,10 @@ settings=
 if [ "$target" = bench ]; then
   toolchain=firmware
   settings=-DNORV_GRAPHICS_BENCH=ON
+fi
+if [ "$target" = timing ]; then
+  toolchain=firmware
+  settings=-DNORV_SETUP_TIMING=ON
 fi
 for tool in cmake ninja; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing; run ./run --build-only to install it"

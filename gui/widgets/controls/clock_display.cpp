@@ -1,6 +1,7 @@
 #include "gui/widgets/controls/clock_display.h"
 
 #include <array>
+#include <string_view>
 
 #include "boot/post_keys.h"
 #include "gui/layer.h"
@@ -92,6 +93,9 @@ CLayer* CClockDisplay::GetChildLayer() { return date_->GetLayer(); }
 
 void CClockDisplay::Replace(CTextElement* element, PoolPtr<CHAR16>& text, PoolPtr<CHAR16> next) {
   if (next.Get() == nullptr) return;
+  // The clock ticks every second but shows minutes: an unchanged text is
+  // not set again, so that nothing is repainted for it.
+  if (text && std::u16string_view(text.Get()) == std::u16string_view(next.Get())) return;
   element->SetText(next.Get());
   text = std::move(next);
 }

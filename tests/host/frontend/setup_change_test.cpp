@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/variables.h"
 #include "frontend/change_log.h"
 #include "frontend/confirm_box.h"
 #include "frontend/dialogs/modal_dialog.h"
@@ -310,6 +311,20 @@ TEST_F(SetupChangeTest, WithoutAStoredSetupThePagesAndTheSaveStartFromTheDefault
   ASSERT_EQ(stored.size(), kSetupSize);
   EXPECT_EQ(stored[kCpuRatioOffset], 7);
   EXPECT_EQ(stored[kCasLatencyOffset], 16);
+}
+
+// A checkbox changed in the cache behind the pages, as a loaded settings
+// profile changes it, is reviewed with the texts of both its states.
+TEST_F(SetupChangeTest, ACheckBoxIsReviewedInBothItsStates) {
+  std::vector<UINT8> setup = SavedSetup();
+  setup[kFastBootOffset] = 1;
+  Start(setup);
+  VariableCache[0].Buffer[kFastBootOffset] = 0;
+  TextLines lines;
+  BuildChangeLines(lines);
+  std::vector<std::u16string> texts;
+  for (UINTN i = 0; i < lines.Count(); ++i) texts.emplace_back(lines.At(i));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Fast Boot [Enabled]->[Disabled]"}));
 }
 
 }  // namespace

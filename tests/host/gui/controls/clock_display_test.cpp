@@ -57,6 +57,18 @@ TEST_F(ClockDisplayTest, TheNextTicksShowTheNewYear) {
   Snapshot("clock-display", 30, 30, 200, 80);
 }
 
+// The clock ticks every second but shows minutes: within a minute its ticks
+// change nothing on screen and reach no Blt (the next minute is shown, as
+// above).
+TEST_F(ClockDisplayTest, TicksWithinAMinuteRepaintNothing) {
+  Frame(100);
+  Frame(1100);
+  const UINTN blts = fake.GraphicsOutput().BltCalls();
+  for (int second = 0; second < 3; ++second) Frame(1000);
+  EXPECT_EQ(fake.GraphicsOutput().BltCalls(), blts);
+  EXPECT_EQ(Shown(clock->TimeText()), u"23:59");
+}
+
 TEST_F(ClockDisplayTest, EnterAndClicksReportOnlyWithACallbackAndTheFocus) {
   EXPECT_TRUE(clock->OnKey(static_cast<uint32_t>(ControlActionCode::Select)));
   clock->OnClick(5, 5, 1, clock->GetLayer());
