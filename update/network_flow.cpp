@@ -103,9 +103,9 @@ EFI_STATUS ConnectFixed() {
 template <typename Interface>
 EFI_STATUS Open(const EFI_GUID& guid, Interface*& out) {
   void* found = nullptr;
-  const EFI_STATUS status = BootServices().OpenProtocol(Connection.client_handle, &guid, &found,
-                                                        LibraryServices.ImageHandle, Connection.client_handle,
-                                                        EFI_OPEN_PROTOCOL_BY_DRIVER);
+  const EFI_STATUS status =
+      BootServices().OpenProtocol(Connection.client_handle, &guid, &found, LibraryServices.ImageHandle,
+                                  Connection.client_handle, EFI_OPEN_PROTOCOL_BY_DRIVER);
   // Opened before by this driver: the interface stays what that open gave.
   if (status == EFI_ALREADY_STARTED) {
     if (found != nullptr) out = static_cast<Interface*>(found);
