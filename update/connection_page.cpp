@@ -225,9 +225,11 @@ constexpr StyleTableRow kStyles[] = {
     NORV_FRAME(kPppoeFrame),
     NORV_HEAD(kPppoeFrame, kPppoeTitle, kPppoeText, kPppoeLine),
     NORV_TEXT(kAccountLabel, kInner, 140, 136, 14, FrontStyle::kText),
-    NORV_ENTRY(kAccountBox, 160, 132, 376),
+    // Account and password are texts in which "-" and "+" are characters:
+    // leaving them moves on, and only Enter or OK commit them.
+    NORV_EDIT(kAccountBox, 160, 132, 376),
+    EndOfRun(kAccountBox),
     NORV_TEXT(kPasswordLabel, kInner, 196, 136, 14, FrontStyle::kText),
-    // Leaving the password box moves on; only Enter or OK commit it.
     NORV_EDIT(kPasswordBox, 160, 188, 376),
     EndOfRun(kPasswordBox),
     NORV_FOOTER(kPppoeBack, kPppoeOk),

@@ -406,18 +406,20 @@ TEST_F(NetworkFlowTest, TypedOctetsAreClampedAndTheLoginHoldsFortyCharacters) {
   EXPECT_TRUE(Visible(kTypeFrame));
   PressTwice(OnPppoeButton);
   EXPECT_TRUE(Visible(kPppoeFrame));
-  for (int i = 0; i < 45; ++i) Key(0, static_cast<CHAR16>(u'a' + i % 26));
-  Enter();
+  // A "-" is a character of the account, not a commit of what came before.
+  for (const CHAR16 c : std::u16string(u"norv-")) Key(0, c);
+  for (int i = 0; i < 40; ++i) Key(0, static_cast<CHAR16>(u'a' + i % 26));
   input.Then([] { BroadcastSetFocus(GetApplication(), LayerOf(*ConnectionItem(kPasswordBox))); });
   for (const CHAR16 c : std::u16string(u"secret")) Key(0, c);
   Play();
   Snapshot("connection_pppoe");
-  // OK commits the password that was typed but not entered.
+  // OK commits the account and the password that were typed but not entered.
   client.pppoe_init = EFI_DEVICE_ERROR;
   client.cards = 2;
   OnConnectionOkButton(nullptr);
   EXPECT_EQ(std::u16string(Connection.account.Get()).size(), 40u);
   EXPECT_EQ(client.login_name.size(), 40u);
+  EXPECT_EQ(client.login_name.substr(0, 6), "norv-a");
   EXPECT_EQ(client.login_password, "secret");
   EXPECT_TRUE(Connection.established);  // the second card took over
   // The password does not outlast its use in the link's record.
