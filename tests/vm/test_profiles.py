@@ -5,8 +5,6 @@ back, and a damaged profile is refused."""
 import time
 import uuid
 
-import pytest
-
 import usb
 import varstore
 from test_favourites import press, reopen_setup
@@ -19,6 +17,7 @@ PROFILE_HEADER = 20  # the board's profile: a header, then the bytes of "Setup"
 # boot-device policy.
 DERIVED_AT_SAVE = {432, *range(437, 442)}
 MAIN_PAGE, EXIT_PAGE, TOOL_PAGE = 10004, 10018, 10017
+FORM_SETS_BEFORE_ACTION = 10
 FRAME = {(760, 300): GROUND, (10, 40): BAR}
 ACCENT = (0x1C, 0xEC, 0xFE)
 # The focused row of each page: the exit page's first row, the tool page's
@@ -29,7 +28,7 @@ TOOL_SHOWN = {(400, 162): BAR, (400, 188): ACCENT}
 
 def open_profile_page(machine, shot):
     """From the first page: left to the last tab, up to the tab row, left to
-    the tool tab, down to its action, Enter. Each step waits until its page
+    the tool tab, down past the listed form sets to its action, Enter. Each step waits until its page
     has slid in and shows its focused row."""
     machine.wait_for(f"setup: form page {MAIN_PAGE:#x}", 300)
     assert wait_for_pixels(machine, shot, FRAME, 120) == FRAME
@@ -42,7 +41,8 @@ def open_profile_page(machine, shot):
     machine.wait_for(f"setup: form page {TOOL_PAGE:#x}")
     assert wait_for_pixels(machine, shot, TOOL_SHOWN, 60) == TOOL_SHOWN
     time.sleep(1)
-    press(machine, "down", "ret")
+    # The base firmware's ten form sets come first; the action is last.
+    press(machine, *["down"] * FORM_SETS_BEFORE_ACTION, "ret")
     time.sleep(3)
 
 
@@ -51,8 +51,6 @@ def read_drive_file(machine, name, local):
     return local.read_bytes()
 
 
-@pytest.mark.xfail(strict=True, reason="the tool page now lists the base firmware's form sets, and the keys of "
-                   "open_profile_page reach the first of them instead of the profile action")
 def test_a_profile_is_saved_and_loaded_back_and_a_damaged_one_is_refused(make_machine, tmp_path):
     machine = make_machine().start()
     open_setup(machine, 300)
