@@ -7,6 +7,8 @@ import signal
 import subprocess
 import time
 
+from peers.namespaces import add_namespace
+
 _numbers = itertools.count()
 
 
@@ -14,7 +16,7 @@ class Namespace:
     def __init__(self):
         self.name = f"norv-{os.getpid()}-{next(_numbers)}"
         self.processes = []
-        subprocess.run(["ip", "netns", "add", self.name], check=True)
+        add_namespace(self.name)
         self.run("ip", "link", "set", "lo", "up")
 
     def command(self, *args):

@@ -15,6 +15,8 @@ import subprocess
 import time
 from pathlib import Path
 
+from peers.namespaces import add_namespace
+
 PEERS = Path(__file__).resolve().parent
 GATEWAY = "10.0.2.1"
 FALLBACK_DNS = "192.0.2.53"
@@ -74,7 +76,7 @@ class UpdateNetwork:
         return ["ip", "netns", "exec", self.name, *args]
 
     def open(self):
-        subprocess.run(["ip", "netns", "add", self.name], check=True, capture_output=True)
+        add_namespace(self.name)
         self._open = True
         self.ip("link", "set", "lo", "up")
         self.ip("tuntap", "add", "dev", TAP, "mode", "tap")
