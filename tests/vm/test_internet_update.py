@@ -20,6 +20,7 @@ import varstore
 from machine import ROOT
 from peers.update_network import (GATEWAY, HOSTS, UpdateNetwork, make_authority, make_server_certificate)
 from test_setup import wait_for_pixels
+from test_update_usb import press, settle
 
 TREE = ROOT / "build" / "firmware-netupdate"
 NETWORK_STACK = uuid.UUID("d1405d16-7afc-4695-bb12-41459d3695a2")
@@ -111,32 +112,6 @@ def board_offers_internet_update(machine):
 
 def stack_on(machine):
     varstore.seed_variable(machine.vars, "NetworkStackVar", b"\x01" + bytes(7), guid=NETWORK_STACK)
-
-
-def screen(machine, path):
-    machine.screenshot(path)
-    return path.read_bytes()
-
-
-def settle(machine, path, before=b"", deadline_seconds=120):
-    """Waits until the screen differs from `before` and has held still over
-    three screenshots, so that the next key is not lost in a rebuild."""
-    deadline = time.monotonic() + deadline_seconds
-    seen = []
-    while True:
-        now = screen(machine, path)
-        seen = (seen + [now])[-3:]
-        if now != before and seen.count(now) == 3:
-            return
-        assert time.monotonic() < deadline, f"the screen did not settle; last seen in {path}"
-        time.sleep(0.3)
-
-
-def press(machine, path, *keys):
-    for key in keys:
-        before = screen(machine, path)
-        machine.send_keys(key)
-        settle(machine, path, before)
 
 
 def count(machine, line):

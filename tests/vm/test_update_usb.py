@@ -60,7 +60,7 @@ def screen(machine, path):
     return path.read_bytes()
 
 
-def settle(machine, path, before, deadline_seconds=120):
+def settle(machine, path, before=b"", deadline_seconds=120):
     """Waits until the screen differs from `before` and has stayed the same
     over three screenshots: the page has taken the last key and is idle,
     ready for the next one. Keys sent while a page is rebuilt can be lost."""
